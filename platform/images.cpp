@@ -1,0 +1,208 @@
+// Images: PNG decoding and the table of image handles.
+#include "kit.h"
+#include "kit_internal.h"
+
+#include <png.h>
+#include <stdio.h>
+
+#include <string.h>
+
+namespace kit {
+
+namespace {
+
+// Larger files are not pictures this game could use; refusing them early
+// keeps a hostile file from costing time or memory.
+constexpr size_t kMaxImageFileBytes = 32u << 20;
+// Tile loads beyond this many tiles are taken as garbage arguments.
+constexpr int kMaxTiles = 1 << 16;
+
+// Handle h is images[h - 1]; 0 is never a valid handle. Handles are not
+// reused while the kit runs, so a stale handle can never draw another image.
+std::vector<Image> images;
+std::vector<bool> imageLive;
+
+int AddImage(Image image)
+{
+    images.push_back(std::move(image));
+    imageLive.push_back(true);
+    return (int)images.size();
+}
+
+std::shared_ptr<Picture> LoadPicture(const char* fileName)
+{
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeFile(fileName, kMaxImageFileBytes, &bytes)) {
+        return nullptr;
+    }
+    return DecodePng(bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+bool ReadWholeFile(const char* fileName, size_t maxBytes, std::vector<unsigned char>* bytes)
+{
+    if (fileName == nullptr) {
+        return false;
+    }
+    FILE* file = fopen(fileName, "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    bytes->clear();
+    unsigned char chunk[65536];
+    bool ok = true;
+    for (;;) {
+        size_t got = fread(chunk, 1, sizeof chunk, file);
+        if (got > 0) {
+            if (bytes->size() + got > maxBytes) {
+                ok = false;
+                break;
+            }
+            bytes->insert(bytes->end(), chunk, chunk + got);
+        }
+        if (got < sizeof chunk) {
+            ok = !ferror(file);
+            break;
+        }
+    }
+    fclose(file);
+    return ok;
+}
+
+std::shared_ptr<Picture> DecodePng(const unsigned char* data, size_t size)
+{
+    png_image image;
+    memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    // The header may claim any size; nothing real is larger than this.
+    if (image.width == 0 || image.height == 0 || image.width > (png_uint_32)kMaxScreenSide ||
+        image.height > (png_uint_32)kMaxScreenSide) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    auto picture = std::make_shared<Picture>();
+    // Covers an alpha channel and a transparency chunk alike.
+    picture->hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    picture->width = (int)image.width;
+    picture->height = (int)image.height;
+    // BGRA in memory is 0xAARRGGBB in a little-endian word.
+    image.format = PNG_FORMAT_BGRA;
+    picture->pixels.resize((size_t)picture->width * picture->height);
+    if (!png_image_finish_read(&image, nullptr, picture->pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    png_image_free(&image);
+    if (!picture->hasAlpha) {
+        for (uint32_t& pixel : picture->pixels) {
+            pixel = (pixel & 0x00FFFFFFu) == 0 ? 0u : (pixel | 0xFF000000u);
+        }
+    }
+    return picture;
+}
+
+const Image* FindImage(int handle)
+{
+    if (handle <= 0 || (size_t)handle > images.size() || !imageLive[handle - 1]) {
+        return nullptr;
+    }
+    return &images[handle - 1];
+}
+
+std::string ImageName(int handle)
+{
+    const Image* image = FindImage(handle);
+    return image != nullptr ? image->name : std::string("-1");
+}
+
+void ReleaseAllImages()
+{
+    images.clear();
+    imageLive.clear();
+}
+
+}  // namespace kit
+
+using namespace kit;
+
+int LoadImageFile(const char* fileName, int flags)
+{
+    std::shared_ptr<Picture> picture = LoadPicture(fileName);
+    int handle = -1;
+    if (picture != nullptr) {
+        Image image;
+        image.width = picture->width;
+        image.height = picture->height;
+        image.picture = std::move(picture);
+        image.name = fileName;
+        handle = AddImage(std::move(image));
+    }
+    if (Tracing()) {
+        Trace("LoadImageFile " + std::string(fileName ? fileName : "") + " " + std::to_string(flags) +
+              " -> " + ImageName(handle));
+    }
+    return handle;
+}
+
+int LoadImageTiles(const char* fileName, int total, int columns, int rows, int tileWidth,
+                   int tileHeight, int* handles, int flags)
+{
+    int result = -1;
+    bool argumentsOk = handles != nullptr && total > 0 && total <= kMaxTiles && columns > 0 &&
+                       rows > 0 && tileWidth > 0 && tileHeight > 0 &&
+                       tileWidth <= kMaxScreenSide && tileHeight <= kMaxScreenSide;
+    std::shared_ptr<Picture> picture = argumentsOk ? LoadPicture(fileName) : nullptr;
+    if (picture != nullptr) {
+        // Every tile must lie inside the picture; one that does not fails the load.
+        bool fits = true;
+        for (int i = 0; i < total && fits; i++) {
+            long long x = (long long)(i % columns) * tileWidth;
+            long long y = (long long)(i / columns) * tileHeight;
+            fits = x + tileWidth <= picture->width && y + tileHeight <= picture->height;
+        }
+        if (fits) {
+            for (int i = 0; i < total; i++) {
+                Image tile;
+                tile.picture = picture;
+                tile.x = (i % columns) * tileWidth;
+                tile.y = (i / columns) * tileHeight;
+                tile.width = tileWidth;
+                tile.height = tileHeight;
+                tile.name = std::string(fileName) + "#" + std::to_string(i);
+                handles[i] = AddImage(std::move(tile));
+            }
+            result = 0;
+        }
+    }
+    if (result != 0 && handles != nullptr) {
+        for (int i = 0; i < total && i < kMaxTiles; i++) {
+            handles[i] = -1;
+        }
+    }
+    if (Tracing()) {
+        Trace("LoadImageTiles " + std::string(fileName ? fileName : "") + " " + std::to_string(total) +
+              " " + std::to_string(columns) + " " + std::to_string(rows) + " " +
+              std::to_string(tileWidth) + " " + std::to_string(tileHeight) + " " +
+              std::to_string(flags) + " -> " + std::to_string(result));
+    }
+    return result;
+}
+
+int ReleaseImage(int image, int flags)
+{
+    if (Tracing()) {
+        Trace("ReleaseImage " + ImageName(image) + " " + std::to_string(flags));
+    }
+    if (FindImage(image) == nullptr) {
+        return -1;
+    }
+    // Tiles share their picture; it goes when its last tile goes.
+    images[image - 1] = Image();
+    imageLive[image - 1] = false;
+    return 0;
+}

@@ -1,0 +1,95 @@
+// What the kit's files share among themselves; the game never includes this.
+#ifndef SHOOTER_PLATFORM_KIT_INTERNAL_H
+#define SHOOTER_PLATFORM_KIT_INTERNAL_H
+
+#include <stdint.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+constexpr int kMaxScreenSide = 4096;
+
+// Decoded picture, shared by every tile cut from it. Pixels are 0xAARRGGBB.
+// For a picture without alpha the alpha byte is the colour key: 0 for pure
+// black, 255 for everything else, so that transparent drawing is one rule.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    bool hasAlpha = false;
+    std::vector<uint32_t> pixels;
+};
+
+// A handle's view: a whole picture, or one tile of it.
+struct Image {
+    std::shared_ptr<const Picture> picture;
+    int x = 0, y = 0, width = 0, height = 0;
+    std::string name;  // "stage.png", or "bar.png#1" for a tile
+};
+
+// The back screen: 0x00RRGGBB, width * height.
+struct Screen {
+    int width = 364;
+    int height = 363;
+    std::vector<uint32_t> pixels;
+};
+extern Screen backScreen;
+
+const Image* FindImage(int handle);
+void ReleaseAllImages();
+
+// Reads a whole file, refusing one larger than maxBytes. False on any failure.
+bool ReadWholeFile(const char* fileName, size_t maxBytes, std::vector<unsigned char>* bytes);
+
+// Decodes a PNG held in memory. Null on any failure, never throws.
+std::shared_ptr<Picture> DecodePng(const unsigned char* data, size_t size);
+
+// Sound.
+struct AudioFormat {
+    int rate = 44100;
+    int channels = 2;  // samples are signed 16-bit, interleaved
+};
+// Decodes a WAV held in memory into the given format. False on any failure.
+bool DecodeWav(const unsigned char* data, size_t size, const AudioFormat& format,
+               std::vector<int16_t>* samples);
+void StartSounds(bool available, const AudioFormat& format);
+void StopSounds();
+// Mixes every sounding play into out (frames * channels samples).
+void MixSounds(int16_t* out, int frames);
+// Set by the window to guard the plays against its audio thread.
+void SetAudioLock(void (*lock)(), void (*unlock)());
+
+// Names for the call trace.
+std::string ImageName(int handle);
+std::string SoundName(int handle);
+bool Tracing();
+void Trace(const std::string& line);
+
+// The two back ends. The window is the game's; the offscreen one runs the
+// same kit with no window and no audio device, for tests and tools.
+struct Backend {
+    int (*startup)(int width, int height);
+    void (*shutdown)();
+    int (*processMessage)(unsigned* keys);  // keys: bits of KeyBit
+    void (*present)(const Screen& screen);
+    int (*randomUpTo)(int n, bool* handled);  // lets a script decide, else handled = false
+};
+const Backend& WindowBackend();
+const Backend& OffscreenBackend();
+const Backend& ActiveBackend();
+bool OffscreenActive();
+uint32_t OffscreenSeed();  // the offscreen script's seed for GetRandomUpTo
+
+enum KeyBit : unsigned {
+    KEY_SHIFT = 1,
+    KEY_LEFT = 2,
+    KEY_RIGHT = 4,
+    KEY_Z = 8,
+    KEY_SPACE = 16
+};
+
+}  // namespace kit
+
+#endif

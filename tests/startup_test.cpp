@@ -1,0 +1,173 @@
+// Start-up, the frame loop's frame and shut-down, through the real WinMain.
+#include "fixtures.h"
+#include "harness.h"
+
+#include "game.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> Head(const GameRun& run, size_t count)
+{
+    return std::vector<std::string>(run.trace.begin(),
+                                    run.trace.begin() + std::min(count, run.trace.size()));
+}
+
+TEST(StartUp, LoadsInOrderThenRunsFramesThenReleasesInLoadOrder)
+{
+    GameRunOptions options;
+    options.closeAfterPass = 1;
+    GameRun run = RunGame(options);
+    EXPECT_EQ(0, run.exitCode);
+    std::vector<std::string> expectedHead = {
+        "ChangeWindowMode 1",
+        "SetScreenMode 364 363 32 60",
+        "StartupSystem -> 0",
+        "SelectDrawTarget -2",
+        "LoadImageFile stage.png 0 -> stage.png",
+        "LoadImageFile time.png 0 -> time.png",
+        "LoadImageTiles bar.png 2 2 1 12 196 0 -> 0",
+        "LoadImageTiles parvi.png 2 2 1 32 71 0 -> 0",
+        "LoadImageFile medaru.png 0 -> medaru.png",
+        "LoadSoundFile shot.wav 3 -1 -> shot.wav",
+        "LoadSoundFile reload_start.wav 3 -1 -> reload_start.wav",
+        "LoadSoundFile reload_end.wav 3 -1 -> reload_end.wav",
+        "ProcessMessage -> 0",
+    };
+    EXPECT_EQ(expectedHead, Head(run, expectedHead.size()));
+    std::vector<std::string> expectedTail = {
+        "ProcessMessage -> -1",
+        "ReleaseImage stage.png 0",
+        "ReleaseImage time.png 0",
+        "ReleaseImage bar.png#0 0",
+        "ReleaseImage bar.png#1 0",
+        "ReleaseImage parvi.png#0 0",
+        "ReleaseImage parvi.png#1 0",
+        "ReleaseImage medaru.png 0",
+        "ReleaseSound shot.wav 0",
+        "ReleaseSound reload_start.wav 0",
+        "ReleaseSound reload_end.wav 0",
+        "ShutdownSystem",
+    };
+    std::vector<std::string> tail(run.trace.end() - expectedTail.size(), run.trace.end());
+    EXPECT_EQ(expectedTail, tail);
+}
+
+// The first frame sees the starting values: both gauges whole, the player
+// standing at 166, a full magazine, nine zeros twice, empty lists.
+TEST(StartUp, FirstFrameShowsTheStartingState)
+{
+    GameRunOptions options;
+    options.closeAfterPass = 1;
+    GameRun run = RunGame(options);
+    std::vector<std::string> expected = {
+        "ClearDrawTarget",
+        "DrawImage 0 0 stage.png 0",
+        "GetKeyState 16 -> up",
+        "GetKeyState 39 -> up",
+        "GetKeyState 37 -> up",
+        "DrawImagePart 7 63 0 0 12 196 bar.png#0 0 0",
+        "DrawImagePart 345 63 0 0 12 196 bar.png#1 0 0",
+        "DrawImage 166 280 parvi.png#0 1",
+    };
+    for (int i = 0; i < 24; i++) {
+        expected.push_back("DrawImage 4 " + std::to_string(357 - 4 * i) + " medaru.png 0");
+    }
+    expected.push_back("GetRandomUpTo 25 -> 1");
+    expected.push_back("LoadImageTiles tresla.png 3 3 1 48 48 0 -> 0");
+    expected.push_back("LoadImageFile tama.png 0 -> tama.png");
+    expected.push_back("LoadImageTiles number_s.png 10 10 1 7 11 0 -> 0");
+    for (int row = 0; row < 2; row++) {
+        for (int j = 0; j < 9; j++) {
+            expected.push_back("DrawImage " + std::to_string(140 - 8 * j) + " " +
+                               std::to_string(2 + 13 * row) + " number_s.png#0 1");
+        }
+    }
+    expected.push_back("DrawImage 178 2 time.png 1");
+    expected.push_back("PresentBackScreen");
+    EXPECT_EQ(expected, run.Pass(1));
+}
+
+TEST(StartUp, FailedStartLoadsNothingAndReturnsMinusOne)
+{
+    GameRunOptions options;
+    options.failStartup = true;
+    GameRun run = RunGame(options);
+    EXPECT_EQ(-1, run.exitCode);
+    std::vector<std::string> expected = {"ChangeWindowMode 1", "SetScreenMode 364 363 32 60",
+                                         "StartupSystem -> -1"};
+    EXPECT_EQ(expected, run.trace);
+}
+
+TEST(StartUp, WithoutAnyFilesTheGameStillRunsAndExitsWithZero)
+{
+    GameRunOptions options;
+    options.workDir = MakeTempDir();
+    options.closeAfterPass = 3;
+    options.keys = HoldKeys(OFFSCREEN_SPACE, 1, 3);
+    options.keepFrames = {3};
+    GameRun run = RunGame(options);
+    EXPECT_EQ(0, run.exitCode);
+    EXPECT_EQ(1, run.Count("LoadImageFile stage.png 0 -> -1"));
+    EXPECT_EQ(1, run.Count("LoadImageTiles bar.png 2 2 1 12 196 0 -> -1"));
+    EXPECT_EQ(1, run.Count("LoadSoundFile shot.wav 3 -1 -> -1"));
+    EXPECT_EQ(3, run.Count("DrawImage 166 280 -1 1"));
+    EXPECT_EQ(1, run.Count("StartSound -1 1 1"));
+    // Each file is tried once: the passes' own images too.
+    EXPECT_EQ(1, run.Count("LoadImageFile tama.png 0 -> -1"));
+    EXPECT_EQ(1, run.Count("LoadImageTiles number_s.png 10 10 1 7 11 0 -> -1"));
+    // Nothing was drawn: the whole screen is the black fill.
+    const std::vector<uint32_t>& frame = run.frames.at(3);
+    EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](uint32_t pixel) { return pixel == 0; }));
+    EXPECT_EQ(7, run.Count("ReleaseImage -1 0"));
+    EXPECT_EQ(3, run.Count("ReleaseSound -1 0"));
+    EXPECT_EQ("ShutdownSystem", run.trace.back());
+}
+
+// The loop tests for its end only at its top: closing before the first frame
+// runs no frame at all, and after frame N runs exactly N.
+TEST(FrameLoop, EndsAtTheFirstProcessMessageAfterTheClose)
+{
+    for (int frames : {0, 1, 5}) {
+        GameRunOptions options;
+        options.closeAfterPass = frames;
+        GameRun run = RunGame(options);
+        EXPECT_EQ(0, run.exitCode);
+        EXPECT_EQ(frames, run.Count("ProcessMessage -> 0"));
+        EXPECT_EQ(frames, run.Count("PresentBackScreen"));
+        EXPECT_EQ(1, run.Count("ProcessMessage -> -1"));
+    }
+}
+
+TEST(FrameLoop, StepsRunInTheirOrder)
+{
+    GameRunOptions options;
+    options.closeAfterPass = 2;
+    options.random = SpawnAt({{2, 100}});
+    GameRun run = RunGame(options);
+    std::vector<std::string> pass = run.Pass(2);
+    auto at = [&](const std::string& line) {
+        return std::find(pass.begin(), pass.end(), line) - pass.begin();
+    };
+    std::vector<std::string> order = {
+        "ClearDrawTarget",
+        "DrawImage 0 0 stage.png 0",
+        "GetKeyState 16 -> up",
+        "DrawImagePart 7 63 0 0 12 196 bar.png#0 0 0",
+        "DrawImage 166 280 parvi.png#0 1",
+        "DrawImage 4 357 medaru.png 0",
+        "GetRandomUpTo 25 -> 0",
+        "GetRandomUpTo 196 -> 31",
+        "DrawImage 100 -47 tresla.png#0 1",
+        "DrawImage 140 2 number_s.png#0 1",
+        "DrawImage 178 2 time.png 1",
+        "PresentBackScreen",
+    };
+    for (size_t i = 1; i < order.size(); i++) {
+        EXPECT_LT(at(order[i - 1]), at(order[i])) << order[i - 1] << " before " << order[i];
+    }
+    EXPECT_EQ((long)pass.size() - 1, at("PresentBackScreen"));
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "fixtures.h"
+
+#include <png.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+std::string MakeTempDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "shooter-test-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back(0);
+    if (mkdtemp(name.data()) == nullptr) {
+        ADD_FAILURE() << "mkdtemp failed";
+        return "/tmp";
+    }
+    return name.data();
+}
+
+void WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels,
+              bool withAlpha)
+{
+    png_image image;
+    memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = (png_uint_32)width;
+    image.height = (png_uint_32)height;
+    // 0xAARRGGBB words are B, G, R, A bytes in memory.
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> copy = pixels;
+    if (!withAlpha) {
+        std::vector<unsigned char> bgr((size_t)width * height * 3);
+        for (size_t i = 0; i < (size_t)width * height; i++) {
+            memcpy(&bgr[i * 3], &copy[i], 3);
+        }
+        image.format = PNG_FORMAT_BGR;
+        ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, bgr.data(), 0, nullptr)) << path;
+        return;
+    }
+    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, copy.data(), 0, nullptr)) << path;
+}
+
+void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::vector<unsigned char> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+static void Put32(std::vector<unsigned char>& out, uint32_t value)
+{
+    for (int i = 0; i < 4; i++) {
+        out.push_back((unsigned char)(value >> (8 * i)));
+    }
+}
+
+static void Put16(std::vector<unsigned char>& out, uint16_t value)
+{
+    out.push_back((unsigned char)value);
+    out.push_back((unsigned char)(value >> 8));
+}
+
+std::vector<unsigned char> MakeWav(int rate, int channels, const std::vector<int16_t>& samples)
+{
+    std::vector<unsigned char> out;
+    uint32_t dataBytes = (uint32_t)(samples.size() * 2);
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    Put32(out, 36 + dataBytes);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    Put32(out, 16);
+    Put16(out, 1);
+    Put16(out, (uint16_t)channels);
+    Put32(out, (uint32_t)rate);
+    Put32(out, (uint32_t)(rate * channels * 2));
+    Put16(out, (uint16_t)(channels * 2));
+    Put16(out, 16);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    Put32(out, dataBytes);
+    for (int16_t sample : samples) {
+        Put16(out, (uint16_t)sample);
+    }
+    return out;
+}
+
+void CopyAssets(const std::string& dir)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(SHOOTER_ASSETS_DIR)) {
+        std::filesystem::copy_file(entry.path(), std::filesystem::path(dir) / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+}
