@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <gtest/gtest.h>
@@ -99,4 +100,96 @@ void CopyAssets(const std::string& dir)
         std::filesystem::copy_file(entry.path(), std::filesystem::path(dir) / entry.path().filename(),
                                    std::filesystem::copy_options::overwrite_existing);
     }
+}
+
+namespace {
+
+// libpng's classic writer, for the chunks that the simplified one never writes.
+struct PngWriter {
+    FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+
+    explicit PngWriter(const std::string& path)
+    {
+        file = fopen(path.c_str(), "wb");
+        png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    }
+    ~PngWriter()
+    {
+        png_destroy_write_struct(&png, &info);
+        if (file != nullptr) {
+            fclose(file);
+        }
+    }
+    bool Ready() const { return file != nullptr && png != nullptr && info != nullptr; }
+};
+
+// Writes header, rows and end; `setUp` adds the colour chunks. False on a libpng error.
+bool WriteRows(PngWriter& writer, int width, int height, int colourType, int bytesPerPixel,
+               const std::vector<unsigned char>& rows, const std::function<void()>& setUp)
+{
+    if (!writer.Ready()) {
+        return false;
+    }
+    if (setjmp(png_jmpbuf(writer.png))) {
+        return false;
+    }
+    png_init_io(writer.png, writer.file);
+    png_set_IHDR(writer.png, writer.info, (png_uint_32)width, (png_uint_32)height, 8, colourType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    setUp();
+    png_write_info(writer.png, writer.info);
+    for (int y = 0; y < height; y++) {
+        png_write_row(writer.png, rows.data() + (size_t)y * width * bytesPerPixel);
+    }
+    png_write_end(writer.png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+void WritePalettePng(const std::string& path, int width, int height,
+                     const std::vector<uint32_t>& palette, const std::vector<uint8_t>& indices,
+                     bool withTransparency)
+{
+    std::vector<png_color> colours;
+    std::vector<png_byte> alphas;
+    for (uint32_t entry : palette) {
+        colours.push_back({(png_byte)(entry >> 16), (png_byte)(entry >> 8), (png_byte)entry});
+        alphas.push_back((png_byte)(entry >> 24));
+    }
+    while (!alphas.empty() && alphas.back() == 255) {
+        alphas.pop_back();
+    }
+    PngWriter writer(path);
+    bool ok = WriteRows(writer, width, height, PNG_COLOR_TYPE_PALETTE, 1,
+                        std::vector<unsigned char>(indices.begin(), indices.end()), [&] {
+                            png_set_PLTE(writer.png, writer.info, colours.data(), (int)colours.size());
+                            if (withTransparency && !alphas.empty()) {
+                                png_set_tRNS(writer.png, writer.info, alphas.data(),
+                                             (int)alphas.size(), nullptr);
+                            }
+                        });
+    ASSERT_TRUE(ok) << path;
+}
+
+void WriteKeyedRgbPng(const std::string& path, int width, int height,
+                      const std::vector<uint32_t>& pixels, uint32_t transparentColour)
+{
+    std::vector<unsigned char> rgb;
+    for (uint32_t pixel : pixels) {
+        rgb.insert(rgb.end(), {(unsigned char)(pixel >> 16), (unsigned char)(pixel >> 8),
+                               (unsigned char)pixel});
+    }
+    png_color_16 key;
+    memset(&key, 0, sizeof key);
+    key.red = (png_uint_16)((transparentColour >> 16) & 0xFF);
+    key.green = (png_uint_16)((transparentColour >> 8) & 0xFF);
+    key.blue = (png_uint_16)(transparentColour & 0xFF);
+    PngWriter writer(path);
+    bool ok = WriteRows(writer, width, height, PNG_COLOR_TYPE_RGB, 3, rgb,
+                        [&] { png_set_tRNS(writer.png, writer.info, nullptr, 0, &key); });
+    ASSERT_TRUE(ok) << path;
 }

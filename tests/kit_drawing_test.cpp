@@ -1,0 +1,495 @@
+// The kit's drawing onto the back screen, on small pictures written for each
+// test: clipping, transparency, tiles, parts, mirroring, invalid handles.
+#include "fixtures.h"
+#include "kit.h"
+#include "offscreen.h"
+
+#include <limits.h>
+#include <stdio.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kWidth = 364;
+constexpr int kHeight = 363;
+constexpr uint32_t kFill = 0x405060;
+
+// A picture as the test knows it: 0xAARRGGBB pixels, row by row.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[(size_t)y * width + x]; }
+    Picture Crop(int x, int y, int w, int h) const
+    {
+        Picture part{w, h, {}};
+        for (int row = 0; row < h; row++) {
+            for (int column = 0; column < w; column++) {
+                part.pixels.push_back(At(x + column, y + row));
+            }
+        }
+        return part;
+    }
+};
+
+// An opaque picture whose every pixel differs from its neighbours, with a
+// few pure black pixels so that transparent drawing has something to skip.
+Picture Pattern(int width, int height)
+{
+    Picture picture{width, height, {}};
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            uint32_t colour = 0xFF000000u | (0x102030u + (uint32_t)x * 0x010305u + (uint32_t)y * 0x0B0100u);
+            if ((x * 7 + y * 3) % 5 == 0) {
+                colour = 0xFF000000u;
+            } else if ((colour & 0xFFFFFF) == 0) {
+                colour |= 1;
+            }
+            picture.pixels.push_back(colour);
+        }
+    }
+    return picture;
+}
+
+// What drawing the w x h rectangle at (sx, sy) of `picture` at (dx, dy) must
+// leave on `screen`: target column j shows source column sx + j, or
+// sx + w - 1 - j mirrored; only source pixels inside the picture and target
+// pixels inside the screen count; transparent skips pure black.
+std::vector<uint32_t> Expected(std::vector<uint32_t> screen, const Picture& picture, long long dx,
+                               long long dy, long long sx, long long sy, long long w, long long h,
+                               bool transparent, bool mirror)
+{
+    for (long long y = 0; y < kHeight; y++) {
+        for (long long x = 0; x < kWidth; x++) {
+            long long j = x - dx, i = y - dy;
+            if (j < 0 || j >= w || i < 0 || i >= h) {
+                continue;
+            }
+            long long column = mirror ? sx + w - 1 - j : sx + j;
+            long long row = sy + i;
+            if (column < 0 || column >= picture.width || row < 0 || row >= picture.height) {
+                continue;
+            }
+            uint32_t colour = picture.At((int)column, (int)row) & 0xFFFFFF;
+            if (transparent && colour == 0) {
+                continue;
+            }
+            screen[(size_t)y * kWidth + x] = colour;
+        }
+    }
+    return screen;
+}
+
+// Channel by channel, within `tolerance`.
+bool Near(uint32_t a, uint32_t b, int tolerance)
+{
+    for (int shift = 0; shift < 24; shift += 8) {
+        int difference = (int)((a >> shift) & 0xFF) - (int)((b >> shift) & 0xFF);
+        if (difference > tolerance || difference < -tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Hex(uint32_t value)
+{
+    char text[16];
+    snprintf(text, sizeof text, "%06X", value);
+    return text;
+}
+
+// The first pixel where two screens differ, for a readable failure.
+std::string FirstDifference(const std::vector<uint32_t>& want, const std::vector<uint32_t>& got)
+{
+    for (size_t i = 0; i < want.size() && i < got.size(); i++) {
+        if (want[i] != got[i]) {
+            return "at (" + std::to_string(i % kWidth) + ", " + std::to_string(i / kWidth) +
+                   "): want " + Hex(want[i]) + ", got " + Hex(got[i]);
+        }
+    }
+    return want.size() == got.size() ? "none" : "sizes differ";
+}
+
+// Runs the offscreen kit for one test and reads the back screen at each present.
+class KitDrawing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = MakeTempDir();
+        OffscreenScript script;
+        script.closeAfterPass = INT_MAX;
+        script.present = [this](int, const uint32_t* pixels, int width, int height) {
+            shown.assign(pixels, pixels + (size_t)width * height);
+        };
+        UseOffscreenKit(script);
+        SetScreenMode(kWidth, kHeight, 32, 60);
+        ASSERT_EQ(0, StartupSystem());
+        SelectDrawTarget(DRAW_TARGET_BACK);
+    }
+
+    void TearDown() override
+    {
+        ShutdownSystem();
+        UseWindowKit();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    std::string Path(const std::string& name) const { return dir + "/" + name; }
+
+    int Load(const std::string& name, const Picture& picture, bool withAlpha)
+    {
+        WritePng(Path(name), picture.width, picture.height, picture.pixels, withAlpha);
+        int handle = LoadImageFile(Path(name).c_str(), 0);
+        EXPECT_GT(handle, 0) << name;
+        return handle;
+    }
+
+    // The whole screen in one opaque colour, drawn as a picture.
+    void Fill(uint32_t colour)
+    {
+        if (fillImage <= 0) {
+            Picture fill{kWidth, kHeight, std::vector<uint32_t>((size_t)kWidth * kHeight, 0xFF000000u | colour)};
+            fillImage = Load("fill.png", fill, false);
+        }
+        ClearDrawTarget();
+        DrawImage(0, 0, fillImage, 0);
+    }
+
+    const std::vector<uint32_t>& Show()
+    {
+        shown.clear();
+        PresentBackScreen();
+        EXPECT_EQ((size_t)kWidth * kHeight, shown.size());
+        return shown;
+    }
+
+    uint32_t ShownAt(int x, int y) const { return shown[(size_t)y * kWidth + x]; }
+
+    std::vector<uint32_t> Filled() const
+    {
+        return std::vector<uint32_t>((size_t)kWidth * kHeight, kFill);
+    }
+
+    std::string dir;
+    int fillImage = 0;
+    std::vector<uint32_t> shown;
+};
+
+// DrawImage at every edge and far beyond: only the part on the screen is
+// drawn, and no position, however large, wraps round onto the screen.
+TEST_F(KitDrawing, WholeImagesAreClippedAtEveryEdge)
+{
+    Picture small = Pattern(5, 4);
+    Picture big = Pattern(370, 366);  // larger than the screen both ways
+    int smallImage = Load("small.png", small, false);
+    int bigImage = Load("big.png", big, false);
+    struct Case {
+        const char* where;
+        bool useBig;
+        int x, y;
+    };
+    const Case cases[] = {
+        {"inside", false, 10, 20},
+        {"over the left edge", false, -2, 50},
+        {"over the right edge", false, 361, 50},
+        {"over the top edge", false, 100, -3},
+        {"over the bottom edge", false, 100, 361},
+        {"only its bottom-right pixel, top-left corner", false, -4, -3},
+        {"only its top-left pixel, bottom-right corner", false, 363, 362},
+        {"just off the left", false, -5, 50},
+        {"just off the right", false, 364, 50},
+        {"just off the top", false, 100, -4},
+        {"just off the bottom", false, 100, 363},
+        {"most negative", false, INT_MIN, INT_MIN},
+        {"most negative x", false, INT_MIN, 10},
+        {"most negative y", false, 10, INT_MIN},
+        {"large negative x", false, -2000000000, 100},
+        {"largest", false, INT_MAX, INT_MAX},
+        {"largest x less 2", false, INT_MAX - 2, 10},
+        {"largest y less 1", false, 10, INT_MAX - 1},
+        {"larger than the screen, over all four edges", true, -3, -2},
+        {"larger than the screen, at the corner", true, 0, 0},
+        {"larger than the screen, only its last pixel", true, -369, -365},
+    };
+    for (const Case& c : cases) {
+        for (int transparent : {0, 1}) {
+            SCOPED_TRACE(std::string(c.where) + ", transparent " + std::to_string(transparent));
+            const Picture& picture = c.useBig ? big : small;
+            Fill(kFill);
+            EXPECT_EQ(0, DrawImage(c.x, c.y, c.useBig ? bigImage : smallImage, transparent));
+            std::vector<uint32_t> want = Expected(Filled(), picture, c.x, c.y, 0, 0, picture.width,
+                                                  picture.height, transparent != 0, false);
+            const std::vector<uint32_t>& got = Show();
+            EXPECT_TRUE(want == got) << FirstDifference(want, got);
+        }
+    }
+}
+
+// DrawImagePart: parts inside and partly or wholly outside the picture, zero
+// and negative sizes, mirrored, at the screen's edges.
+TEST_F(KitDrawing, PartsAreClippedToThePictureAndTheScreen)
+{
+    Picture picture = Pattern(5, 4);
+    int image = Load("part.png", picture, false);
+    struct Case {
+        const char* what;
+        int dx, dy, sx, sy, w, h, mirror;
+    };
+    const Case cases[] = {
+        {"whole", 10, 10, 0, 0, 5, 4, 0},
+        {"inner part", 10, 10, 1, 1, 3, 2, 0},
+        {"height 0", 10, 10, 0, 0, 5, 0, 0},
+        {"width 0", 10, 10, 0, 0, 0, 4, 0},
+        {"negative size", 10, 10, 2, 2, -2, -2, 0},
+        {"starting left of the picture", 10, 10, -2, 0, 4, 4, 0},
+        {"starting above the picture", 10, 10, 0, -3, 5, 5, 0},
+        {"running past the right", 10, 10, 3, 0, 5, 4, 0},
+        {"running past the bottom", 10, 10, 0, 2, 5, 9, 0},
+        {"wholly right of the picture", 10, 10, 5, 0, 3, 4, 0},
+        {"wholly left of the picture", 10, 10, -10, 0, 5, 4, 0},
+        {"largest size", 10, 10, 0, 0, INT_MAX, INT_MAX, 0},
+        {"largest start", 10, 10, INT_MAX, INT_MAX, INT_MAX, INT_MAX, 0},
+        {"most negative start", 10, 10, INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0},
+        {"part over the left edge", -1, 10, 1, 0, 3, 4, 0},
+        {"part over the bottom edge", 50, 361, 0, 1, 5, 3, 0},
+        {"mirrored whole", 10, 10, 0, 0, 5, 4, 1},
+        {"mirrored inner part", 10, 10, 1, 1, 3, 2, 1},
+        {"mirrored, starting left of the picture", 10, 10, -2, 0, 4, 4, 1},
+        {"mirrored, running past the right", 10, 10, 3, 0, 5, 4, 1},
+        {"mirrored over the left edge", -2, 10, 0, 0, 5, 4, 1},
+        {"mirrored over the right edge", 361, 10, 0, 0, 5, 4, 1},
+        {"mirrored, part off both sides of the picture", -1, 10, -2, 0, 9, 4, 1},
+        {"mirrored, height 0", 10, 10, 0, 0, 5, 0, 1},
+        {"mirrored, largest size", 0, 0, 0, 0, INT_MAX, 4, 1},
+    };
+    for (const Case& c : cases) {
+        for (int transparent : {0, 1}) {
+            SCOPED_TRACE(std::string(c.what) + ", transparent " + std::to_string(transparent));
+            Fill(kFill);
+            DrawImagePart(c.dx, c.dy, c.sx, c.sy, c.w, c.h, image, transparent, c.mirror);
+            std::vector<uint32_t> want = Expected(Filled(), picture, c.dx, c.dy, c.sx, c.sy, c.w,
+                                                  c.h, transparent != 0, c.mirror != 0);
+            const std::vector<uint32_t>& got = Show();
+            EXPECT_TRUE(want == got) << FirstDifference(want, got);
+        }
+    }
+}
+
+// Tiles are views into one picture, cut row by row; a part of a tile never
+// reaches into its neighbours, even where the picture goes on.
+TEST_F(KitDrawing, TilesAreCutRowByRowAndPartsStayInsideTheirTile)
+{
+    // Tiles 3 wide and 2 high, so that a swapped width and height shows.
+    Picture picture = Pattern(6, 4);
+    WritePng(Path("grid.png"), picture.width, picture.height, picture.pixels, false);
+    int tiles[4] = {0, 0, 0, 0};
+    ASSERT_EQ(0, LoadImageTiles(Path("grid.png").c_str(), 4, 2, 2, 3, 2, tiles, 0));
+    for (int i = 0; i < 4; i++) {
+        SCOPED_TRACE("tile " + std::to_string(i));
+        Picture tile = picture.Crop((i % 2) * 3, (i / 2) * 2, 3, 2);
+        Fill(kFill);
+        DrawImage(20, 30, tiles[i], 0);
+        std::vector<uint32_t> want = Expected(Filled(), tile, 20, 30, 0, 0, 3, 2, false, false);
+        const std::vector<uint32_t>& whole = Show();
+        EXPECT_TRUE(want == whole) << FirstDifference(want, whole);
+
+        // A part reaching one pixel beyond the tile on every side.
+        for (int mirror : {0, 1}) {
+            Fill(kFill);
+            DrawImagePart(20, 30, -1, -1, 5, 4, tiles[i], 0, mirror);
+            want = Expected(Filled(), tile, 20, 30, -1, -1, 5, 4, false, mirror != 0);
+            const std::vector<uint32_t>& part = Show();
+            EXPECT_TRUE(want == part) << "mirror " << mirror << ": " << FirstDifference(want, part);
+        }
+    }
+    // Fewer tiles than the grid holds: still row by row.
+    int three[3] = {0, 0, 0};
+    ASSERT_EQ(0, LoadImageTiles(Path("grid.png").c_str(), 3, 2, 2, 3, 2, three, 0));
+    Fill(kFill);
+    DrawImage(0, 0, three[2], 0);
+    std::vector<uint32_t> want =
+        Expected(Filled(), picture.Crop(0, 2, 3, 2), 0, 0, 0, 0, 3, 2, false, false);
+    const std::vector<uint32_t>& got = Show();
+    EXPECT_TRUE(want == got) << FirstDifference(want, got);
+}
+
+TEST_F(KitDrawing, AFailedTileLoadLeavesMinusOneInEveryEntry)
+{
+    Picture picture = Pattern(6, 4);
+    WritePng(Path("grid.png"), picture.width, picture.height, picture.pixels, false);
+    WriteBytes(Path("broken.png"), {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0});
+    struct Case {
+        const char* what;
+        const char* file;
+        int total, columns, rows, tileWidth, tileHeight;
+    };
+    const Case cases[] = {
+        {"missing file", "missing.png", 4, 2, 2, 3, 2},
+        {"undecodable file", "broken.png", 4, 2, 2, 3, 2},
+        {"tiles wider than the picture", "grid.png", 4, 2, 2, 4, 2},
+        {"tiles taller than the picture", "grid.png", 4, 2, 2, 3, 3},
+        {"more tiles than rows", "grid.png", 6, 2, 2, 3, 2},
+        {"no columns", "grid.png", 4, 0, 2, 3, 2},
+        {"no rows", "grid.png", 4, 2, 0, 3, 2},
+        {"zero tile width", "grid.png", 4, 2, 2, 0, 2},
+        {"negative tile height", "grid.png", 4, 2, 2, 3, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> handles(8, 777);
+        EXPECT_EQ(-1, LoadImageTiles(Path(c.file).c_str(), c.total, c.columns, c.rows, c.tileWidth,
+                                     c.tileHeight, handles.data(), 0));
+        for (int i = 0; i < c.total; i++) {
+            EXPECT_EQ(-1, handles[i]) << "entry " << i;
+        }
+        // And -1 draws nothing.
+        Fill(kFill);
+        DrawImage(0, 0, handles[0], 0);
+        EXPECT_TRUE(Filled() == Show());
+    }
+}
+
+// Four pixels of each kind of picture, drawn at (0, 0) over the fill colour
+// with transparent 0 and with transparent 1.
+TEST_F(KitDrawing, TransparencyFollowsAlphaTransparencyChunksOrTheBlackKey)
+{
+    // 0xABCDEF at alpha 128 over the fill colour, rounded.
+    auto half = [](uint32_t source) {
+        uint32_t result = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+            uint32_t s = (source >> shift) & 0xFF, t = (kFill >> shift) & 0xFF;
+            result |= ((s * 128 + t * 127 + 127) / 255) << shift;
+        }
+        return result;
+    };
+    const uint32_t kHalf = 0xFFFFFFFF;  // stands for the blend, within 1 a channel
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> write;
+        uint32_t blended;  // the colour that kHalf stands for
+        uint32_t opaque[4], transparent[4];
+    };
+    const Case cases[] = {
+        {"alpha channel",
+         [](const std::string& path) {
+             WritePng(path, 4, 1, {0x00123456, 0x80ABCDEF, 0xFF000000, 0xFF00FF00}, true);
+         },
+         half(0xABCDEF),
+         // transparent 0 keeps the colour of even a wholly transparent pixel
+         {0x123456, 0xABCDEF, 0x000000, 0x00FF00},
+         // an opaque black pixel of a picture with alpha is drawn
+         {kFill, kHalf, 0x000000, 0x00FF00}},
+        {"palette with a transparency chunk",
+         [](const std::string& path) {
+             WritePalettePng(path, 4, 1, {0x00FF0000, 0xFF000000, 0x800000FF, 0xFF00FF00},
+                             {0, 1, 2, 3}, true);
+         },
+         half(0x0000FF),
+         {0xFF0000, 0x000000, 0x0000FF, 0x00FF00},
+         {kFill, 0x000000, kHalf, 0x00FF00}},
+        {"RGB with a transparent colour",
+         [](const std::string& path) {
+             WriteKeyedRgbPng(path, 4, 1, {0x102030, 0x000000, 0x102031, 0xFFFFFF}, 0x102030);
+         },
+         0,
+         {0x102030, 0x000000, 0x102031, 0xFFFFFF},
+         {kFill, 0x000000, 0x102031, 0xFFFFFF}},
+        {"opaque RGB",
+         [](const std::string& path) {
+             WritePng(path, 4, 1, {0xFF000000, 0xFF000001, 0xFF010000, 0xFFFFFFFF}, false);
+         },
+         0,
+         {0x000000, 0x000001, 0x010000, 0xFFFFFF},
+         // only pure black is skipped
+         {kFill, 0x000001, 0x010000, 0xFFFFFF}},
+        {"opaque palette",
+         [](const std::string& path) {
+             WritePalettePng(path, 4, 1, {0xFF000000, 0xFF000100, 0xFFFF0000, 0xFF00FF00},
+                             {0, 1, 2, 3}, false);
+         },
+         0,
+         {0x000000, 0x000100, 0xFF0000, 0x00FF00},
+         {kFill, 0x000100, 0xFF0000, 0x00FF00}},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        std::string path = Path("transparency-" + std::to_string(index++) + ".png");
+        c.write(path);
+        int image = LoadImageFile(path.c_str(), 0);
+        ASSERT_GT(image, 0) << c.what;
+        for (int transparent : {0, 1}) {
+            for (int mirror : {0, 1}) {
+                SCOPED_TRACE(std::string(c.what) + ", transparent " + std::to_string(transparent) +
+                             ", mirror " + std::to_string(mirror));
+                Fill(kFill);
+                if (mirror) {
+                    DrawImagePart(0, 0, 0, 0, 4, 1, image, transparent, 1);
+                } else {
+                    DrawImage(0, 0, image, transparent);
+                }
+                Show();
+                const uint32_t* want = transparent ? c.transparent : c.opaque;
+                for (int x = 0; x < 4; x++) {
+                    uint32_t expected = want[mirror ? 3 - x : x];
+                    uint32_t got = ShownAt(x, 0);
+                    if (expected == kHalf) {
+                        EXPECT_TRUE(Near(c.blended, got, 1))
+                            << "pixel " << x << ": want about " << Hex(c.blended) << ", got " << Hex(got);
+                    } else {
+                        EXPECT_EQ(Hex(expected), Hex(got)) << "pixel " << x;
+                    }
+                }
+                EXPECT_EQ(Hex(kFill), Hex(ShownAt(4, 0))) << "nothing beyond the picture";
+            }
+        }
+    }
+}
+
+// -1, 0, handles never issued and released ones draw nothing; a released
+// tile takes nothing from the other tiles of its picture.
+TEST_F(KitDrawing, InvalidHandlesDrawNothing)
+{
+    Picture picture = Pattern(6, 4);
+    WritePng(Path("grid.png"), picture.width, picture.height, picture.pixels, false);
+    int tiles[2] = {0, 0};
+    ASSERT_EQ(0, LoadImageTiles(Path("grid.png").c_str(), 2, 2, 1, 3, 4, tiles, 0));
+    int whole = Load("whole.png", picture, false);
+    int released = Load("released.png", picture, false);
+    EXPECT_EQ(0, ReleaseImage(released, 0));
+    EXPECT_EQ(0, ReleaseImage(tiles[0], 0));
+    EXPECT_EQ(-1, ReleaseImage(tiles[0], 0)) << "a second release does nothing";
+    Fill(kFill);  // loads the fill picture: the newest handle
+
+    int newest = std::max({whole, released, tiles[1], fillImage});
+    const int invalid[] = {-1, 0, tiles[0], released, newest + 1, newest + 1000, INT_MIN, INT_MAX};
+    for (int handle : invalid) {
+        SCOPED_TRACE("handle " + std::to_string(handle));
+        Fill(kFill);
+        EXPECT_EQ(-1, DrawImage(0, 0, handle, 0));
+        EXPECT_EQ(-1, DrawImage(10, 10, handle, 1));
+        EXPECT_EQ(-1, DrawImagePart(0, 0, 0, 0, 3, 4, handle, 0, 0));
+        EXPECT_EQ(-1, DrawImagePart(10, 10, 0, 0, 3, 4, handle, 1, 1));
+        const std::vector<uint32_t>& got = Show();
+        EXPECT_TRUE(Filled() == got) << FirstDifference(Filled(), got);
+        EXPECT_EQ(-1, ReleaseImage(handle, 0));
+    }
+
+    // The picture lives on in its other tile and in the other whole image.
+    Fill(kFill);
+    DrawImage(0, 0, tiles[1], 0);
+    DrawImage(10, 0, whole, 0);
+    std::vector<uint32_t> want = Expected(Filled(), picture.Crop(3, 0, 3, 4), 0, 0, 0, 0, 3, 4, false, false);
+    want = Expected(want, picture, 10, 0, 0, 0, 6, 4, false, false);
+    const std::vector<uint32_t>& got = Show();
+    EXPECT_TRUE(want == got) << FirstDifference(want, got);
+}
+
+}  // namespace
