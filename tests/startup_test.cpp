@@ -67,6 +67,8 @@ TEST(StartUp, FirstFrameShowsTheStartingState)
         "GetKeyState 16 -> up",
         "GetKeyState 39 -> up",
         "GetKeyState 37 -> up",
+        // Z is not read with a full magazine; Space is.
+        "GetKeyState 32 -> up",
         "DrawImagePart 7 63 0 0 12 196 bar.png#0 0 0",
         "DrawImagePart 345 63 0 0 12 196 bar.png#1 0 0",
         "DrawImage 166 280 parvi.png#0 1",
