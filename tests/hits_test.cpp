@@ -1,0 +1,253 @@
+// Whether a bullet strikes an enemy and what the strike does: the hit box,
+// the centre, the knock-back, the value gained and the shield of the newest.
+#include "harness.h"
+#include "replay_script.h"
+
+#include "game.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+enum HitKind { NO_HIT, EDGE_HIT, CENTRE_HIT };
+
+// The lines of a frame that draw a given image.
+std::vector<std::string> Draws(const GameRun& run, int pass, const std::string& image)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : run.Matching(pass, "DrawImage ")) {
+        if (line.find(" " + image + " ") != std::string::npos) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+const char* KindName(HitKind kind)
+{
+    return kind == NO_HIT ? "no hit" : kind == EDGE_HIT ? "edge hit" : "centre hit";
+}
+
+// Each case starts and ends with empty lists and zeroed globals.
+class ResolveBulletHitTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetGameState(); }
+    void TearDown() override { ResetGameState(); }
+
+    // An enemy mid-cycle and already worth something, so that a missed
+    // change of each field shows.
+    static Enemy* Place(int32_t x, int32_t y, int32_t value = 0)
+    {
+        Enemy* enemy = SpawnEnemy(x, y, 1, 4, 1);
+        enemy->animation = 33;
+        enemy->value = value;
+        return enemy;
+    }
+
+    static int Fire(int32_t x, int32_t y, int32_t power = 1)
+    {
+        Bullet bullet = {x, y, 0, -5, power, nullptr};
+        return ResolveBulletHit(&bullet);
+    }
+};
+
+// Every pairing of the box's edge offsets: dx picks edge or centre, dy only
+// whether the bullet is inside at all.
+TEST_F(ResolveBulletHitTest, BoxEdgesDecideMissEdgeOrCentre)
+{
+    const struct {
+        int dx;
+        HitKind kind;
+    } columns[] = {{0, NO_HIT},      {1, EDGE_HIT},    {18, EDGE_HIT}, {19, CENTRE_HIT},
+                   {25, CENTRE_HIT}, {26, EDGE_HIT},   {43, EDGE_HIT}, {44, NO_HIT}};
+    const struct {
+        int dy;
+        bool inside;
+    } rows[] = {{0, false}, {1, true}, {27, true}, {28, false}};
+
+    for (const auto& column : columns) {
+        for (const auto& row : rows) {
+            ResetGameState();
+            HitKind kind = row.inside ? column.kind : NO_HIT;
+            SCOPED_TRACE("dx " + std::to_string(column.dx) + ", dy " + std::to_string(row.dy) +
+                         ": " + KindName(kind));
+            LeftGauge = 196;
+            Score = 1000;
+            Enemy* enemy = Place(100, 100);
+
+            int result = Fire(100 + column.dx, 100 + row.dy);
+
+            switch (kind) {
+            case NO_HIT:
+                EXPECT_EQ(0, result);
+                EXPECT_EQ(4, enemy->hitPoints);
+                EXPECT_EQ(100, enemy->y);
+                EXPECT_EQ(0, enemy->value);
+                EXPECT_EQ(33, enemy->animation);
+                EXPECT_EQ(1000, Score);
+                break;
+            case EDGE_HIT:
+                EXPECT_EQ(1, result);
+                EXPECT_EQ(3, enemy->hitPoints);
+                EXPECT_EQ(95, enemy->y);
+                EXPECT_EQ(196 + 250 - 95, enemy->value);
+                EXPECT_EQ(0, enemy->animation);
+                EXPECT_EQ(1010, Score);
+                break;
+            case CENTRE_HIT:
+                EXPECT_EQ(1, result);
+                EXPECT_EQ(-2, enemy->hitPoints);
+                EXPECT_EQ(90, enemy->y);
+                EXPECT_EQ((196 + 250 - 90) * 10, enemy->value);
+                EXPECT_EQ(0, enemy->animation);
+                EXPECT_EQ(1010, Score);
+                break;
+            }
+            // The hit never moves the enemy sideways or touches the rest.
+            EXPECT_EQ(100, enemy->x);
+            EXPECT_EQ(0, enemy->vx);
+            EXPECT_EQ(1, enemy->vy);
+            EXPECT_EQ(1, enemy->damage);
+            EXPECT_EQ(enemy, EnemyList);
+            EXPECT_EQ(nullptr, enemy->next);
+        }
+    }
+}
+
+TEST_F(ResolveBulletHitTest, EmptyListIsNoHit)
+{
+    Score = 70;
+    EXPECT_EQ(0, Fire(120, 120));
+    EXPECT_EQ(70, Score);
+}
+
+// List order is newest first: the newest enemy that holds the bullet takes
+// the hit and shields every older one; enemies that miss are walked past.
+TEST_F(ResolveBulletHitTest, NewestEnemyHoldingTheBulletShieldsOlderOnes)
+{
+    struct Spot {
+        int32_t x, y;
+    };
+    const struct {
+        const char* name;
+        std::vector<Spot> oldestFirst;
+        int32_t bulletX, bulletY;
+        int hit;        // index in spawn order, -1 for none
+        int knockBack;  // 5 for an edge hit, 10 for a centre hit
+    } cases[] = {
+        {"both hold it, newer on the right", {{100, 100}, {110, 105}}, 125, 115, 1, 5},
+        {"both hold it, newer on the left", {{110, 105}, {100, 100}}, 125, 115, 1, 10},
+        {"three on one spot", {{100, 100}, {100, 100}, {100, 100}}, 110, 110, 2, 5},
+        {"only the oldest holds it", {{100, 100}, {200, 100}, {100, 200}}, 110, 110, 0, 5},
+        {"only the middle holds it", {{200, 100}, {100, 100}, {100, 200}}, 110, 110, 1, 5},
+        {"none holds it", {{200, 100}, {100, 200}}, 110, 110, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetGameState();
+        std::vector<Enemy*> enemies;
+        for (const Spot& place : c.oldestFirst) {
+            enemies.push_back(Place(place.x, place.y));
+        }
+
+        EXPECT_EQ(c.hit >= 0 ? 1 : 0, Fire(c.bulletX, c.bulletY));
+
+        EXPECT_EQ(c.hit >= 0 ? 10 : 0, Score);
+        for (size_t i = 0; i < enemies.size(); i++) {
+            SCOPED_TRACE("enemy spawned " + std::to_string(i + 1) + "th");
+            bool hit = (int)i == c.hit;
+            EXPECT_EQ(hit ? 0 : 33, enemies[i]->animation);
+            EXPECT_EQ(c.oldestFirst[i].y - (hit ? c.knockBack : 0), enemies[i]->y);
+            EXPECT_EQ(hit ? (c.knockBack == 5 ? 3 : -2) : 4, enemies[i]->hitPoints);
+            EXPECT_EQ(hit, enemies[i]->value != 0);
+        }
+    }
+}
+
+// The gain is the gauge plus the height above the bottom line, measured
+// after the knock-back, ten times over for a centre hit; the gauge is taken
+// as it stands, below 0 included.
+TEST_F(ResolveBulletHitTest, ValueGainFollowsGaugeAndHeight)
+{
+    const struct {
+        const char* name;
+        int32_t enemyY, leftGauge;
+        int32_t bulletDx, bulletY, power;
+        int32_t hitPoints, y, gain;
+    } cases[] = {
+        {"resting, full gauge, edge", 250, 196, 1, 260, 1, 3, 245, 201},
+        {"resting, full gauge, centre", 250, 196, 20, 260, 1, -2, 240, 2060},
+        {"highest, full gauge, edge", -27, 196, 1, 0, 1, 3, -32, 478},
+        {"highest, full gauge, centre", -27, 196, 20, 0, 1, -2, -37, 4830},
+        {"resting, gauge -5, edge", 250, -5, 43, 277, 1, 3, 245, 0},
+        {"resting, gauge -6, edge", 250, -6, 43, 277, 1, 3, 245, -1},
+        {"resting, gauge -10, centre", 250, -10, 25, 251, 1, -2, 240, 0},
+        {"resting, gauge -11, centre", 250, -11, 25, 251, 1, -2, 240, -10},
+        {"power 2, edge", 100, 0, 18, 110, 2, 2, 95, 155},
+        {"power 2, centre", 100, 0, 19, 110, 2, -8, 90, 1600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetGameState();
+        LeftGauge = c.leftGauge;
+        Score = 500;
+        Enemy* enemy = Place(150, c.enemyY, 1000);
+
+        EXPECT_EQ(1, Fire(150 + c.bulletDx, c.bulletY, c.power));
+
+        EXPECT_EQ(c.hitPoints, enemy->hitPoints);
+        EXPECT_EQ(c.y, enemy->y);
+        EXPECT_EQ(1000 + c.gain, enemy->value);
+        EXPECT_EQ(0, enemy->animation);
+        EXPECT_EQ(510, Score);
+        EXPECT_EQ(c.leftGauge, LeftGauge);  // read, never changed
+    }
+}
+
+// In the real game: a resting enemy drains the gauge below 0 in the enemy
+// pass and a bullet strikes it in the same frame's bullet pass, so the hit
+// reads the drained gauge, not the clamped one. The enemy, brought to 0 or
+// below, cashes the (negative) gain in the next frame.
+TEST(BulletHitInGame, HitAfterADrainReadsTheGaugeBelowZero)
+{
+    const struct {
+        const char* name;
+        int32_t damage, hitPoints, bulletDx;
+        int32_t gain;
+    } cases[] = {
+        {"edge hit, gauge -6", 202, 1, 1, -1},
+        {"centre hit, gauge -11", 207, 4, 20, -10},
+        {"centre hit, gauge -10", 206, 4, 20, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int32_t> score, leftGauge, rightGauge;
+        GameRunOptions options;
+        options.closeAfterPass = 2;
+        options.beforePass = [&](int pass) {
+            if (pass == 1) {
+                // Moves to 251 in this frame: held at 250, and its counter is 0.
+                SpawnEnemy(100, 250, 1, c.hitPoints, c.damage);
+                SpawnBullet(100 + c.bulletDx, 260, 5, 1);
+            }
+        };
+        options.afterPresent = [&](int, const uint32_t*) {
+            score.push_back(Score);
+            leftGauge.push_back(LeftGauge);
+            rightGauge.push_back(RightGauge);
+        };
+        GameRun run = RunGame(options);
+
+        EXPECT_EQ((std::vector<int32_t>{196 - c.damage, 0}), leftGauge);
+        EXPECT_EQ((std::vector<int32_t>{10, 10 + c.gain}), score);
+        EXPECT_EQ((std::vector<int32_t>{196, 195}), rightGauge);
+        EXPECT_EQ(std::vector<std::string>{"DrawImage 100 250 tresla.png#0 1"},
+                  Draws(run, 1, "tresla.png#0"));
+        EXPECT_TRUE(Draws(run, 2, "tresla.png#0").empty());
+        EXPECT_EQ(nullptr, EnemyList);
+        EXPECT_EQ(nullptr, BulletListHead);
+    }
+    ResetGameState();
+}
+
+}  // namespace
