@@ -72,6 +72,12 @@ bool ReadWholeFile(const char* fileName, size_t maxBytes, std::vector<unsigned c
 
 std::shared_ptr<Picture> DecodePng(const unsigned char* data, size_t size)
 {
+    // libpng stops reading after the last row of pixels, so a file cut off
+    // after them would pass: a whole PNG has its end chunk.
+    static const unsigned char kEndChunk[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    if (data == nullptr || memmem(data, size, kEndChunk, sizeof kEndChunk) == nullptr) {
+        return nullptr;
+    }
     png_image image;
     memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

@@ -1,0 +1,519 @@
+// The kit's loaders on bad files, the play buffers of a sound, and the
+// spread of GetRandomUpTo.
+#include "fixtures.h"
+#include "kit.h"
+#include "offscreen.h"
+
+#include <limits.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// ---- PNG surgery -----------------------------------------------------------
+
+uint32_t Crc32(const unsigned char* data, size_t size)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; i++) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; bit++) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+        }
+    }
+    return ~crc;
+}
+
+uint32_t Big32(const unsigned char* p)
+{
+    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+}
+
+void PutBig32(unsigned char* p, uint32_t value)
+{
+    for (int i = 0; i < 4; i++) {
+        p[i] = (unsigned char)(value >> (24 - 8 * i));
+    }
+}
+
+// Offset of the first chunk of this type (its length field), or 0.
+size_t FindChunk(const Bytes& png, const char* type)
+{
+    for (size_t offset = 8; offset + 12 <= png.size(); offset += 12 + Big32(&png[offset])) {
+        if (memcmp(&png[offset + 4], type, 4) == 0) {
+            return offset;
+        }
+    }
+    return 0;
+}
+
+// Recomputes a chunk's CRC after its data was changed, so that only the
+// change itself is wrong.
+void FixCrc(Bytes& png, size_t chunk)
+{
+    uint32_t length = Big32(&png[chunk]);
+    PutBig32(&png[chunk + 8 + length], Crc32(&png[chunk + 4], 4 + length));
+}
+
+// ---- WAV surgery -----------------------------------------------------------
+// Offsets in the canonical 44-byte header that MakeWav writes.
+enum WavField : size_t {
+    RIFF_SIZE = 4,
+    FORMAT_TAG = 20,
+    CHANNELS = 22,
+    RATE = 24,
+    BLOCK_ALIGN = 32,
+    BITS = 34,
+    DATA_SIZE = 40
+};
+
+void Put(Bytes& bytes, size_t offset, uint32_t value, int size)
+{
+    for (int i = 0; i < size; i++) {
+        bytes[offset + i] = (unsigned char)(value >> (8 * i));
+    }
+}
+
+std::vector<int16_t> Ramp(size_t count)
+{
+    std::vector<int16_t> samples;
+    for (size_t i = 0; i < count; i++) {
+        samples.push_back((int16_t)(i * 37 % 2000 - 1000));
+    }
+    return samples;
+}
+
+// ---- Running a load where it cannot harm the test run ----------------------
+
+// In a guarded child, a single request for more than this ends the child with
+// status 3: a loader that asks for gigabytes because a header claims them is
+// at fault even when the request fails and it copes. Sanitizer builds keep
+// their own allocator and go without.
+size_t requestCeiling = 0;  // 0: none
+constexpr int kHugeRequestStatus = 3;
+
+void CheckRequest(size_t size)
+{
+    if (requestCeiling != 0 && size > requestCeiling) {
+        _exit(kHugeRequestStatus);
+    }
+}
+
+}  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+
+void* malloc(size_t size) noexcept
+{
+    CheckRequest(size);
+    return __libc_malloc(size);
+}
+
+void* calloc(size_t count, size_t size) noexcept
+{
+    size_t total = 0;
+    CheckRequest(__builtin_mul_overflow(count, size, &total) ? SIZE_MAX : total);
+    return __libc_calloc(count, size);
+}
+
+void* realloc(void* block, size_t size) noexcept
+{
+    CheckRequest(size);
+    return __libc_realloc(block, size);
+}
+}
+#endif
+
+namespace {
+
+struct Outcome {
+    bool returned = false;
+    int result = 0;
+    std::string how;  // how the child ended, when it did not return
+};
+
+// The address space the process holds now, in bytes (0 if unknown).
+size_t AddressSpace()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmSize:", 0) == 0) {
+            return (size_t)std::stoull(line.substr(7)) * 1024;
+        }
+    }
+    return 0;
+}
+
+// Runs `load` in a child process with a time limit and, outside sanitizer
+// builds (whose shadow memory needs the address space), a ceiling of 512 MB
+// above what the process already holds and of 256 MB on one request: a
+// crash, a hang or a huge allocation then ends the child, and the outcome
+// says so.
+Outcome Guarded(const std::function<int()>& load)
+{
+    Outcome outcome;
+    int channel[2];
+    if (pipe(channel) != 0) {
+        outcome.how = "no pipe";
+        return outcome;
+    }
+    fflush(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        alarm(120);
+#if !defined(__SANITIZE_ADDRESS__)
+        size_t held = AddressSpace();
+        if (held != 0) {
+            rlimit limit;
+            limit.rlim_cur = limit.rlim_max = held + (512u << 20);
+            setrlimit(RLIMIT_AS, &limit);
+        }
+#endif
+        requestCeiling = 256u << 20;
+        int result = load();
+        ssize_t written = write(channel[1], &result, sizeof result);
+        _exit(written == sizeof result ? 0 : 1);
+    }
+    close(channel[1]);
+    if (child < 0) {
+        close(channel[0]);
+        outcome.how = "no fork";
+        return outcome;
+    }
+    int result = 0;
+    ssize_t got = read(channel[0], &result, sizeof result);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (got == sizeof result && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        outcome.returned = true;
+        outcome.result = result;
+    } else if (WIFSIGNALED(status)) {
+        outcome.how = std::string("killed by ") + strsignal(WTERMSIG(status)) +
+                      (WTERMSIG(status) == SIGALRM ? " (a hang)" : "");
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) == kHugeRequestStatus) {
+        outcome.how = "asked for over 256 MB at once";
+    } else {
+        outcome.how = "exited with status " + std::to_string(WEXITSTATUS(status));
+    }
+    return outcome;
+}
+
+std::string Describe(const Outcome& outcome)
+{
+    return outcome.returned ? "returned " + std::to_string(outcome.result) : outcome.how;
+}
+
+// The offscreen kit, started, with a folder for the test's files.
+class KitFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = MakeTempDir();
+        UseOffscreenKit(script);
+        ASSERT_EQ(0, StartupSystem());
+    }
+
+    void TearDown() override
+    {
+        ShutdownSystem();
+        UseWindowKit();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    std::string Path(const std::string& name) const { return dir + "/" + name; }
+
+    // Bytes of a real PNG with noisy pixels, so that its image data is long.
+    Bytes GoodPng()
+    {
+        std::vector<uint32_t> pixels;
+        uint32_t state = 12345;
+        for (int i = 0; i < 32 * 32; i++) {
+            state = state * 1103515245u + 12345u;
+            pixels.push_back(state | 0x80000000u);
+        }
+        WritePng(Path("good.png"), 32, 32, pixels, true);
+        return ReadBytes(Path("good.png"));
+    }
+
+    OffscreenScript script;
+    std::string dir;
+};
+
+struct BadFile {
+    std::string what;
+    Bytes bytes;
+    bool missing = false;
+};
+
+TEST_F(KitFiles, BadPngsLoadAsMinusOne)
+{
+    const Bytes good = GoodPng();
+    ASSERT_GT(LoadImageFile(Path("good.png").c_str(), 0), 0) << "the untouched file loads";
+    size_t header = FindChunk(good, "IHDR"), data = FindChunk(good, "IDAT");
+    ASSERT_TRUE(header != 0 && data != 0);
+    size_t dataLength = Big32(&good[data]);
+    ASSERT_GT(dataLength, 100u);
+
+    std::vector<BadFile> cases;
+    cases.push_back({"missing file", {}, true});
+    cases.push_back({"empty file", {}});
+    for (size_t length : {(size_t)7, (size_t)8, (size_t)20, header + 25, data + 8 + dataLength / 2,
+                          data + 8 + dataLength, good.size() - 13, good.size() - 12,
+                          good.size() - 1}) {
+        cases.push_back({"cut to " + std::to_string(length) + " bytes",
+                         Bytes(good.begin(), good.begin() + length)});
+    }
+    Bytes badHeaderCrc = good;
+    badHeaderCrc[header + 8 + 13] ^= 0x01;
+    cases.push_back({"header CRC wrong", badHeaderCrc});
+    Bytes badDataCrc = good;
+    badDataCrc[data + 8 + dataLength] ^= 0x80;
+    cases.push_back({"image data CRC wrong", badDataCrc});
+    Bytes badDeflate = good;
+    for (size_t i = 2; i < 40; i++) {
+        badDeflate[data + 8 + i] ^= 0x5A;
+    }
+    FixCrc(badDeflate, data);
+    cases.push_back({"damaged image data under a right CRC", badDeflate});
+    for (auto [width, height] : {std::pair<uint32_t, uint32_t>{100000, 100000},
+                                 {0x7FFFFFFF, 1}, {1, 0x7FFFFFFF}, {0, 32}, {4097, 4097}}) {
+        Bytes huge = good;
+        PutBig32(&huge[header + 8], width);
+        PutBig32(&huge[header + 12], height);
+        FixCrc(huge, header);
+        cases.push_back({"header claims " + std::to_string(width) + " x " + std::to_string(height), huge});
+    }
+    Bytes badDepth = good;
+    badDepth[header + 16] = 7;
+    FixCrc(badDepth, header);
+    cases.push_back({"bit depth 7", badDepth});
+    cases.push_back({"text", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e', '\n'}});
+    cases.push_back({"JPEG header", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0}});
+    cases.push_back({"a WAV file", MakeWav(44100, 1, Ramp(64))});
+    Bytes signatureOnly(good.begin(), good.begin() + 8);
+    signatureOnly.resize(4096, 0xFF);
+    cases.push_back({"signature then garbage", signatureOnly});
+
+    int index = 0;
+    for (const BadFile& bad : cases) {
+        SCOPED_TRACE(bad.what);
+        std::string path = Path("bad-" + std::to_string(index++) + ".png");
+        if (!bad.missing) {
+            WriteBytes(path, bad.bytes);
+        }
+        Outcome whole = Guarded([&] { return LoadImageFile(path.c_str(), 0); });
+        EXPECT_TRUE(whole.returned && whole.result == -1) << "LoadImageFile " << Describe(whole);
+        Outcome tiles = Guarded([&] {
+            int handles[2] = {7, 7};
+            int result = LoadImageTiles(path.c_str(), 2, 2, 1, 16, 32, handles, 0);
+            return result == -1 && handles[0] == -1 && handles[1] == -1 ? -1 : 0;
+        });
+        EXPECT_TRUE(tiles.returned && tiles.result == -1) << "LoadImageTiles " << Describe(tiles);
+    }
+}
+
+TEST_F(KitFiles, BadWavsLoadAsMinusOne)
+{
+    const Bytes good = MakeWav(44100, 2, Ramp(400));
+    struct Change {
+        size_t offset;
+        uint32_t value;
+        int size;
+    };
+    struct Case {
+        std::string what;
+        std::vector<Change> changes;
+        size_t keep = SIZE_MAX;  // cut the file to this many bytes
+    };
+    std::vector<Case> cases = {
+        {"cut inside the RIFF header", {}, 10},
+        {"cut inside the format chunk", {}, 30},
+        {"cut after the data chunk's header", {}, 44},
+        {"cut inside a sample", {}, 47},
+        {"cut by one byte", {}, good.size() - 1},
+        {"RIFF size past the end", {{RIFF_SIZE, (uint32_t)good.size(), 4}}},
+        {"RIFF size 4 GB", {{RIFF_SIZE, 0xFFFFFFFF, 4}}},
+        {"RIFF size too small for the chunks", {{RIFF_SIZE, 20, 4}}},
+        {"data chunk past the end", {{DATA_SIZE, (uint32_t)(good.size() - 44 + 2), 4}}},
+        {"data chunk 4 GB", {{DATA_SIZE, 0xFFFFFFF0, 4}}},
+        {"RIFF and data chunk both 4 GB", {{RIFF_SIZE, 0xFFFFFFFF, 4}, {DATA_SIZE, 0xFFFFFFF0, 4}}},
+        {"rate 1 Hz", {{RATE, 1, 4}}},
+        {"rate 0 Hz", {{RATE, 0, 4}}},
+        {"rate 4 GHz", {{RATE, 0xFFFFFFFF, 4}}},
+        {"0 channels", {{CHANNELS, 0, 2}}},
+        {"65535 channels", {{CHANNELS, 65535, 2}}},
+        {"block align 65535", {{BLOCK_ALIGN, 65535, 2}}},
+        {"block align 0", {{BLOCK_ALIGN, 0, 2}}},
+        {"0 bits a sample", {{BITS, 0, 2}}},
+        {"13 bits a sample", {{BITS, 13, 2}}},
+        {"MP3 inside a WAV", {{FORMAT_TAG, 0x55, 2}}},
+        {"ADPCM without its extra format fields", {{FORMAT_TAG, 2, 2}}},
+        {"unknown format", {{FORMAT_TAG, 0x1234, 2}}},
+        {"no data chunk", {{36, 'l' | 'i' << 8 | 's' << 16 | 't' << 24, 4}}},
+        {"no format chunk", {{12, 'j' | 'u' << 8 | 'n' << 16 | 'k' << 24, 4}}},
+    };
+    std::vector<BadFile> files;
+    files.push_back({"missing file", {}, true});
+    files.push_back({"empty file", {}});
+    for (const Case& c : cases) {
+        Bytes bytes = good;
+        for (const Change& change : c.changes) {
+            Put(bytes, change.offset, change.value, change.size);
+        }
+        if (c.keep < bytes.size()) {
+            bytes.resize(c.keep);
+        }
+        files.push_back({c.what, bytes});
+    }
+    files.push_back({"MP3 data", Bytes{'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0, 0xFF, 0xFB, 0x90, 0x64,
+                                       0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+    Bytes ogg = {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                 0, 0, 1, 30, 1, 'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0, 2, 0x44, 0xAC, 0, 0};
+    ogg.resize(200, 0);
+    files.push_back({"Ogg data", ogg});
+    files.push_back({"text", Bytes{'R', 'I', 'F', 'F', ' ', 'o', 'r', ' ', 'n', 'o', 't', '\n'}});
+
+    int index = 0;
+    for (const BadFile& bad : files) {
+        SCOPED_TRACE(bad.what);
+        std::string path = Path("bad-" + std::to_string(index++) + ".wav");
+        if (!bad.missing) {
+            WriteBytes(path, bad.bytes);
+        }
+        Outcome outcome = Guarded([&] { return LoadSoundFile(path.c_str(), 3, -1); });
+        EXPECT_TRUE(outcome.returned && outcome.result == -1) << Describe(outcome);
+    }
+}
+
+// A short file loads, whatever its rate and channels, and a long quiet one
+// within reason too.
+TEST_F(KitFiles, SmallValidWavsLoad)
+{
+    struct Case {
+        int rate, channels;
+        size_t samples;
+    };
+    for (Case c : {Case{44100, 2, 8}, Case{8000, 1, 3}, Case{22050, 1, 22050}, Case{48000, 2, 96000}}) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels");
+        std::string path = Path("ok-" + std::to_string(c.rate) + ".wav");
+        WriteBytes(path, MakeWav(c.rate, c.channels, Ramp(c.samples)));
+        Outcome outcome = Guarded([&] { return LoadSoundFile(path.c_str(), 3, -1); });
+        EXPECT_TRUE(outcome.returned && outcome.result > 0) << Describe(outcome);
+    }
+}
+
+// Three plays of one sound overlap; a fourth start cuts off the oldest, in
+// turn. The sound is a ramp, so the mixed output tells which plays sound and
+// how far each has come.
+TEST_F(KitFiles, AFourthStartCutsOffTheOldestOfThreePlays)
+{
+    ShutdownSystem();
+    script.captureAudio = true;
+    script.closeAfterPass = INT_MAX;
+    UseOffscreenKit(script);
+    ASSERT_EQ(0, StartupSystem());
+
+    // One present mixes one 60th of a second at 44100 Hz: 735 frames.
+    const int kChunk = 735, kLength = 4 * kChunk;
+    std::vector<int16_t> samples;
+    for (int frame = 0; frame < kLength; frame++) {
+        samples.push_back((int16_t)(frame + 1));  // left
+        samples.push_back((int16_t)(frame + 1));  // right
+    }
+    WriteBytes(Path("ramp.wav"), MakeWav(44100, 2, samples));
+    int sound = LoadSoundFile(Path("ramp.wav").c_str(), 3, -1);
+    ASSERT_GT(sound, 0);
+
+    // Presents 1 to 5 each start a play; 6 to 8 start none. sounding[p - 1]
+    // holds the presents in which the plays sounding at present p began:
+    // the fourth start cuts off the first play, the fifth the second.
+    const std::vector<std::vector<int>> sounding = {
+        {1}, {1, 2}, {1, 2, 3}, {2, 3, 4}, {3, 4, 5}, {3, 4, 5}, {4, 5}, {5}};
+    const int kPresents = (int)sounding.size();
+    for (int present = 1; present <= kPresents; present++) {
+        if (present <= 5) {
+            EXPECT_EQ(0, StartSound(sound, PLAY_BACKGROUND, 1));
+        }
+        PresentBackScreen();
+    }
+    const std::vector<int16_t>& audio = OffscreenAudio();
+    ASSERT_EQ((size_t)kPresents * kChunk * 2, audio.size());
+    for (int present = 1; present <= kPresents; present++) {
+        SCOPED_TRACE("present " + std::to_string(present));
+        for (int i = 0; i < kChunk; i++) {
+            int want = 0;
+            for (int began : sounding[present - 1]) {
+                int position = (present - began) * kChunk + i;
+                want += position < kLength ? position + 1 : 0;
+            }
+            size_t at = ((size_t)(present - 1) * kChunk + i) * 2;
+            if (audio[at] != want || audio[at + 1] != want) {
+                ADD_FAILURE() << "frame " << i << ": want " << want << ", got " << audio[at] << " "
+                              << audio[at + 1];
+                break;
+            }
+        }
+    }
+    // A started sound on -1 or a released sound does nothing.
+    EXPECT_EQ(-1, StartSound(-1, PLAY_BACKGROUND, 1));
+    EXPECT_EQ(0, ReleaseSound(sound, 0));
+    EXPECT_EQ(-1, StartSound(sound, PLAY_BACKGROUND, 1));
+}
+
+// Every value of 0..n comes up, none outside, about equally often; a range
+// that a 32-bit remainder would favour at its low end stays even.
+TEST_F(KitFiles, RandomNumbersCoverTheirRangeEvenly)
+{
+    for (int n : {0, 1, 2, 5, 25, 196}) {
+        SCOPED_TRACE("n " + std::to_string(n));
+        const int kPerValue = 400;
+        std::vector<int> counts((size_t)n + 1, 0);
+        for (int i = 0; i < kPerValue * (n + 1); i++) {
+            int value = GetRandomUpTo(n);
+            ASSERT_TRUE(value >= 0 && value <= n) << value;
+            counts[(size_t)value]++;
+        }
+        for (int value = 0; value <= n; value++) {
+            // Far beyond chance: 400 +- 160 is over 8 standard deviations.
+            EXPECT_NEAR(kPerValue, counts[(size_t)value], 160) << "value " << value;
+        }
+    }
+    // 2^32 = 2 * 1610612736 + 1073741824: with a plain remainder the low two
+    // thirds of this range would come up half as often again as the rest.
+    const int n = 1610612735;
+    int low = 0;
+    const int kDraws = 20000;
+    for (int i = 0; i < kDraws; i++) {
+        int value = GetRandomUpTo(n);
+        ASSERT_TRUE(value >= 0 && value <= n) << value;
+        low += value <= n / 2;
+    }
+    EXPECT_NEAR(0.5, (double)low / kDraws, 0.025);
+    for (int i = 0; i < 1000; i++) {
+        int value = GetRandomUpTo(INT_MAX);
+        ASSERT_GE(value, 0);
+    }
+}
+
+}  // namespace
