@@ -114,10 +114,12 @@ bool ParseReplayScript(std::istream& in, ReplayScript* script, std::string* erro
         }
         std::istringstream split(text);
         std::vector<std::string> words;
-        for (std::string word; split >> word;) {
+        // A word that starts with '#' begins a comment that runs to the end
+        // of the line, as in the README's examples.
+        for (std::string word; split >> word && word[0] != '#';) {
             words.push_back(word);
         }
-        if (words.empty() || words[0][0] == '#') {
+        if (words.empty()) {
             continue;
         }
         if (!ParseLine(words, script)) {
