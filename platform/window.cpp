@@ -141,8 +141,10 @@ int Startup(int width, int height)
         SDL_Quit();
         return -1;
     }
+    // Shown only once the renderer is made: an OpenGL renderer replaces the
+    // window it is given, and a shown window would flash up twice.
     window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                              SDL_WINDOW_SHOWN);
+                              SDL_WINDOW_HIDDEN);
     if (window != nullptr) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     }
@@ -154,6 +156,7 @@ int Startup(int width, int height)
         Shutdown();
         return -1;
     }
+    SDL_ShowWindow(window);
     SDL_DisplayMode mode;
     int rate = 0;
     if (SDL_GetWindowDisplayMode(window, &mode) == 0) {
