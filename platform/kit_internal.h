@@ -12,6 +12,9 @@ namespace kit {
 
 constexpr int kMaxScreenSide = 4096;
 
+// Per-row masks of a picture's alpha that the drawing builds on first use.
+struct PictureMasks;
+
 // Decoded picture, shared by every tile cut from it. Pixels are 0xAARRGGBB.
 // For a picture without alpha the alpha byte is the colour key: 0 for pure
 // black, 255 for everything else, so that transparent drawing is one rule.
@@ -20,6 +23,7 @@ struct Picture {
     int height = 0;
     bool hasAlpha = false;
     std::vector<uint32_t> pixels;
+    mutable std::shared_ptr<const PictureMasks> masks;  // drawing's, built on first draw
 };
 
 // A handle's view: a whole picture, or one tile of it.
@@ -36,6 +40,10 @@ struct Screen {
     std::vector<uint32_t> pixels;
 };
 extern Screen backScreen;
+
+// Drawing is recorded and painted onto backScreen only when this is called:
+// whatever reads or replaces backScreen's pixels calls it first.
+void ResolveBackScreen();
 
 const Image* FindImage(int handle);
 void ReleaseAllImages();

@@ -53,6 +53,7 @@ int StartupSystem(void)
     if (!running && ActiveBackend().startup(screenWidth, screenHeight) == 0) {
         running = true;
         heldKeys = 0;
+        ResolveBackScreen();  // what was drawn before lands on the old screen
         backScreen.width = screenWidth;
         backScreen.height = screenHeight;
         backScreen.pixels.assign((size_t)screenWidth * screenHeight, 0u);
@@ -110,6 +111,7 @@ int PresentBackScreen(void)
     if (!running) {
         return -1;
     }
+    ResolveBackScreen();
     ActiveBackend().present(backScreen);
     return 0;
 }
