@@ -106,16 +106,16 @@ std::vector<int16_t> Ramp(size_t count)
 size_t requestCeiling = 0;  // 0: none
 constexpr int kHugeRequestStatus = 3;
 
-void CheckRequest(size_t size)
+}  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+static void CheckRequest(size_t size)
 {
     if (requestCeiling != 0 && size > requestCeiling) {
         _exit(kHugeRequestStatus);
     }
 }
 
-}  // namespace
-
-#if !defined(__SANITIZE_ADDRESS__)
 extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
@@ -151,7 +151,7 @@ struct Outcome {
 };
 
 // The address space the process holds now, in bytes (0 if unknown).
-size_t AddressSpace()
+[[maybe_unused]] size_t AddressSpace()
 {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
