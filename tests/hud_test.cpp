@@ -1,0 +1,211 @@
+// The gauges, the magazine and their pictures, through the real WinMain.
+#include "fixtures.h"
+#include "harness.h"
+
+#include "game.h"
+
+#include <png.h>
+#include <string.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// An opaque committed picture, as 0x00RRGGBB like the back screen.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels[(size_t)y * width + x]; }
+};
+
+Picture ReadAsset(const std::string& name)
+{
+    Picture picture;
+    png_image image;
+    memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    std::string path = std::string(SHOOTER_ASSETS_DIR) + "/" + name;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        ADD_FAILURE() << "cannot read " << path;
+        return picture;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        ADD_FAILURE() << "cannot decode " << path;
+        return picture;
+    }
+    picture.width = (int)image.width;
+    picture.height = (int)image.height;
+    for (size_t i = 0; i < rgb.size(); i += 3) {
+        picture.pixels.push_back((uint32_t)rgb[i] << 16 | (uint32_t)rgb[i + 1] << 8 | rgb[i + 2]);
+    }
+    return picture;
+}
+
+std::string BarLine(int x, int gauge, int tile)
+{
+    return "DrawImagePart " + std::to_string(x) + " " + std::to_string(259 - gauge) + " 0 " +
+           std::to_string(196 - gauge) + " 12 " + std::to_string(gauge) + " bar.png#" +
+           std::to_string(tile) + " 0 0";
+}
+
+std::string LeftBar(const GameRun& run, int pass)
+{
+    Lines bars = run.Matching(pass, "DrawImagePart");
+    return bars.empty() ? "" : bars[0];
+}
+
+// Whatever a frame begins with, each bar is drawn from the clamped value:
+// bottom-anchored at row 258, growing upwards.
+TEST(Gauges, ClampedThenDrawnFromTheBottom)
+{
+    struct Case {
+        int32_t left, right;  // set before the frame
+        int32_t shownLeft, shownRight;
+    };
+    const Case cases[] = {
+        {196, 196, 196, 196}, {1, 0, 1, 0},   {0, 1, 0, 1},
+        {-2, 197, 0, 196},    {100, 37, 100, 37}, {INT32_MIN, INT32_MAX, 0, 196},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + " / " + std::to_string(c.right));
+        int32_t leftAfter = -1, rightAfter = -1;
+        GameRunOptions options;
+        options.beforePass = [&](int) {
+            LeftGauge = c.left;
+            RightGauge = c.right;
+        };
+        options.afterPresent = [&](int, const uint32_t*) {
+            leftAfter = LeftGauge;
+            rightAfter = RightGauge;
+        };
+        GameRun run = RunGame(options);
+        Lines expected = {BarLine(7, c.shownLeft, 0), BarLine(345, c.shownRight, 1)};
+        EXPECT_EQ(expected, run.Matching(1, "DrawImagePart"));
+        EXPECT_EQ(c.shownLeft, leftAfter);
+        EXPECT_EQ(c.shownRight, rightAfter);
+    }
+}
+
+// An enemy landing with damage 3 takes a left gauge of 1 to -2 after the bar
+// is drawn; a bullet striking it later in that frame sees -2, and the next
+// frame's clamp makes it 0 before the bar is drawn, with nothing carried on.
+TEST(Gauges, AnOverdraftLastsUntilTheNextClamp)
+{
+    Enemy* enemy = nullptr;
+    std::vector<int32_t> leftAtPresent;
+    int32_t valueAtPresent = 0;
+    GameRunOptions options;
+    options.closeAfterPass = 3;
+    options.beforePass = [&](int pass) {
+        if (pass == 1) {
+            LeftGauge = 1;
+            // One pixel above the bottom line, so this frame's move lands it.
+            enemy = SpawnEnemy(100, 250, 1, 4, 3);
+            // Inside its edge, tested after the enemy pass has landed it.
+            SpawnBullet(102, 260, 5, 1);
+        }
+    };
+    options.afterPresent = [&](int pass, const uint32_t*) {
+        leftAtPresent.push_back(LeftGauge);
+        if (pass == 1) {
+            valueAtPresent = enemy->value;
+        }
+    };
+    GameRun run = RunGame(options);
+    EXPECT_EQ(BarLine(7, 1, 0), LeftBar(run, 1));
+    EXPECT_EQ((std::vector<int32_t>{-2, 0, 0}), leftAtPresent);
+    // Knocked back 5 to y 245: -2 + 250 - 245.
+    EXPECT_EQ(3, valueAtPresent);
+    EXPECT_EQ(BarLine(7, 0, 0), LeftBar(run, 2));
+    EXPECT_EQ(BarLine(7, 0, 0), LeftBar(run, 3));
+}
+
+// One medal per two rounds, from y 357 upwards, opaque; seen in the frame of
+// the last shot, which has already taken its round.
+TEST(Magazine, OneMedalPerTwoRounds)
+{
+    struct Case {
+        int shots;
+        int medals;
+    };
+    for (const Case& c : {Case{0, 24}, Case{1, 23}, Case{2, 23}, Case{46, 1}, Case{47, 0}, Case{48, 0}}) {
+        SCOPED_TRACE(std::to_string(c.shots) + " shots");
+        int pass = c.shots == 0 ? 1 : 4 * (c.shots - 1) + 1;
+        GameRunOptions options;
+        options.closeAfterPass = pass;
+        options.keys = HoldKeys(c.shots == 0 ? 0u : OFFSCREEN_SPACE, 1, pass);
+        GameRun run = RunGame(options);
+        EXPECT_EQ(c.shots, run.Count("StartSound shot.wav 1 1"));
+        Lines expected;
+        for (int i = 0; i < c.medals; i++) {
+            expected.push_back("DrawImage 4 " + std::to_string(357 - 4 * i) + " medaru.png 0");
+        }
+        EXPECT_EQ(expected, run.Matching(pass, "DrawImage 4 "));
+    }
+}
+
+// The pictures: whole bars over rows 63 to 258, a gauge of 1 showing only
+// the tile's bottom row at 258, a gauge of 0 leaving the background, and the
+// top medal copied whole, its black pixels included (a medal with black
+// spots stands in for the committed one, which has none).
+TEST(Gauges, BarsAndMedalsOnScreen)
+{
+    Picture bar = ReadAsset("bar.png");
+    Picture stage = ReadAsset("stage.png");
+    ASSERT_EQ(24, bar.width);
+    ASSERT_EQ(196, bar.height);
+    ASSERT_EQ(SCREEN_WIDTH, stage.width);
+    GameRunOptions options;
+    options.workDir = MakeTempDir();
+    CopyAssets(options.workDir);
+    std::vector<uint32_t> medal(12 * 6);
+    for (int i = 0; i < 12 * 6; i++) {
+        medal[i] = i % 3 == 0 ? 0 : 0x103050u + 0x020201u * (uint32_t)i;
+    }
+    WritePng(options.workDir + "/medaru.png", 12, 6, medal, false);
+    options.closeAfterPass = 2;
+    options.keepFrames = {1, 2};
+    options.beforePass = [](int pass) {
+        if (pass == 2) {
+            LeftGauge = 1;
+            RightGauge = 0;
+        }
+    };
+    GameRun run = RunGame(options);
+    std::filesystem::remove_all(options.workDir);
+    int wrong = 0;
+    auto check = [&](int pass, int x, int y, uint32_t expected) {
+        if (run.Pixel(pass, x, y) != expected && ++wrong <= 5) {
+            ADD_FAILURE() << "frame " << pass << " at " << x << "," << y;
+        }
+    };
+    for (int y = 62; y <= 258; y++) {
+        for (int x = 0; x < 12; x++) {
+            bool onBar = y >= 63;
+            check(1, 7 + x, y, onBar ? bar.At(x, y - 63) : stage.At(7 + x, y));
+            check(1, 345 + x, y, onBar ? bar.At(12 + x, y - 63) : stage.At(345 + x, y));
+            check(2, 7 + x, y, y == 258 ? bar.At(x, 195) : stage.At(7 + x, y));
+            check(2, 345 + x, y, stage.At(345 + x, y));
+        }
+    }
+    bool blackOverColour = false;
+    for (int y = 0; y < 6; y++) {
+        for (int x = 0; x < 12; x++) {
+            uint32_t pixel = medal[(size_t)y * 12 + x] & 0xFFFFFFu;
+            check(1, 4 + x, 265 + y, pixel);
+            blackOverColour = blackOverColour || (pixel == 0 && stage.At(4 + x, 265 + y) != 0);
+        }
+    }
+    EXPECT_EQ(0, wrong);
+    // Otherwise the medal check could not tell opaque from transparent.
+    EXPECT_TRUE(blackOverColour);
+}
+
+}  // namespace
