@@ -358,6 +358,11 @@ TEST(ReplayTool, DumpWritesThePresentedScreenOfItsPass)
     EXPECT_EQ(run.out, plain.out);
     EXPECT_EQ(filesBefore,
               (size_t)std::distance(fs::directory_iterator(workDir.Dir()), fs::directory_iterator()));
+
+    // A picture that cannot be written is reported; the trace goes on.
+    ToolRun lost = RunScriptText(script, "--frames " + Quote(frames.Dir() + "/missing"));
+    EXPECT_EQ(run.out, lost.out);
+    EXPECT_NE(std::string::npos, lost.err.find("pass-3.png")) << lost.err;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "offscreen.h"
 
 #include <png.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -216,8 +217,11 @@ int RunReplay(const ReplayScript& script, const std::string& framesDir,
         offscreen.present = [&script, &framesDir](int pass, const uint32_t* pixels, int width,
                                                   int height) {
             if (script.dumps.count(pass) != 0) {
-                WriteScreenPng(framesDir + "/pass-" + std::to_string(pass) + ".png", pixels, width,
-                               height);
+                std::string path = framesDir + "/pass-" + std::to_string(pass) + ".png";
+                if (!WriteScreenPng(path, pixels, width, height)) {
+                    // The trace goes on; only the picture is lost, and the user is told.
+                    fprintf(stderr, "replay: cannot write %s\n", path.c_str());
+                }
             }
         };
     }
