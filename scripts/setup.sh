@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libpng-dev libpng16-16 zlib1g-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils libx11-dev libxtst-dev
   clang libclang-rt-14-dev
 )
 # Releases of libpng older than this lack fixes for its simplified read API.

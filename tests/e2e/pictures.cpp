@@ -1,0 +1,214 @@
+#include "pictures.h"
+
+#include <png.h>
+#include <string.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kColour = 0x00FFFFFFu;
+
+// Where the magazine stacks its medals: one every 4 rows upwards from 357.
+constexpr int kMedalX = 4;
+constexpr int kMedalBottomY = 357;
+constexpr int kMedalStep = 4;
+constexpr int kFullMagazineMedals = 24;
+
+// The player stands with the top of his picture on this row, and his shots
+// start a little above it.
+constexpr int kShotStartY = 290;
+
+bool Inside(const Picture& screen, int x, int y)
+{
+    return x >= 0 && y >= 0 && x < screen.width && y < screen.height;
+}
+
+}  // namespace
+
+bool LoadPng(const std::string& path, Picture* picture)
+{
+    png_image image;
+    memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return false;
+    }
+    bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    image.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB words on a little-endian machine
+    picture->width = (int)image.width;
+    picture->height = (int)image.height;
+    picture->pixels.assign((size_t)image.width * image.height, 0);
+    if (!png_image_finish_read(&image, nullptr, picture->pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    // Drawn with transparency, a picture without alpha leaves out its pure
+    // black pixels: they count as see-through.
+    if (!hasAlpha) {
+        for (uint32_t& pixel : picture->pixels) {
+            if ((pixel & kColour) == 0) {
+                pixel = 0;
+            }
+        }
+    }
+    return true;
+}
+
+void SavePng(const std::string& path, const Picture& picture)
+{
+    png_image image;
+    memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = (png_uint_32)picture.width;
+    image.height = (png_uint_32)picture.height;
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> opaque = picture.pixels;
+    for (uint32_t& pixel : opaque) {
+        pixel |= 0xFF000000u;
+    }
+    png_image_write_to_file(&image, path.c_str(), 0, opaque.data(), 0, nullptr);
+}
+
+Picture Cut(const Picture& picture, int x, int y, int w, int h)
+{
+    Picture part;
+    part.width = w;
+    part.height = h;
+    part.pixels.resize((size_t)w * h);
+    for (int row = 0; row < h; row++) {
+        for (int column = 0; column < w; column++) {
+            part.pixels[(size_t)row * w + column] = picture.At(x + column, y + row);
+        }
+    }
+    return part;
+}
+
+bool LoadGamePictures(const std::string& dir, GamePictures* game, std::string* error)
+{
+    Picture bar, player, digits;
+    struct {
+        const char* name;
+        Picture* picture;
+        int width, height;  // at least
+    } files[] = {
+        {"stage.png", &game->background, 364, 363},
+        {"bar.png", &bar, 24, 196},
+        {"parvi.png", &player, 64, 71},
+        {"medaru.png", &game->medal, 1, 1},
+        {"tama.png", &game->shot, 1, 1},
+        {"number_s.png", &digits, 70, 11},
+        {"time.png", &game->timeLabel, 1, 1},
+    };
+    for (auto& file : files) {
+        if (!LoadPng(dir + "/" + file.name, file.picture) || file.picture->width < file.width ||
+            file.picture->height < file.height) {
+            *error = "cannot use " + dir + "/" + file.name;
+            return false;
+        }
+    }
+    game->leftBar = Cut(bar, 0, 0, 12, 196);
+    game->rightBar = Cut(bar, 12, 0, 12, 196);
+    game->standing = Cut(player, 0, 0, 32, 71);
+    game->firing = Cut(player, 32, 0, 32, 71);
+    game->zero = Cut(digits, 0, 0, 7, 11);
+    return true;
+}
+
+int CopyMismatches(const Picture& screen, const Picture& image, int x, int y)
+{
+    int mismatches = 0;
+    for (int row = 0; row < image.height; row++) {
+        for (int column = 0; column < image.width; column++) {
+            if (!Inside(screen, x + column, y + row) ||
+                (screen.At(x + column, y + row) & kColour) != (image.At(column, row) & kColour)) {
+                mismatches++;
+            }
+        }
+    }
+    return mismatches;
+}
+
+int OpaqueMismatches(const Picture& screen, const Picture& image, int x, int y)
+{
+    int mismatches = 0;
+    for (int row = 0; row < image.height; row++) {
+        for (int column = 0; column < image.width; column++) {
+            uint32_t pixel = image.At(column, row);
+            if (pixel >> 24 != 255) {
+                continue;
+            }
+            if (!Inside(screen, x + column, y + row) ||
+                (screen.At(x + column, y + row) & kColour) != (pixel & kColour)) {
+                mismatches++;
+            }
+        }
+    }
+    return mismatches;
+}
+
+bool ShownAt(const Picture& screen, const Picture& background, const Picture& image, int x, int y)
+{
+    bool differs = false;
+    for (int row = 0; row < image.height; row++) {
+        for (int column = 0; column < image.width; column++) {
+            uint32_t pixel = image.At(column, row);
+            if (pixel >> 24 != 255) {
+                continue;
+            }
+            if (!Inside(screen, x + column, y + row) ||
+                (screen.At(x + column, y + row) & kColour) != (pixel & kColour)) {
+                return false;
+            }
+            if ((background.At(x + column, y + row) & kColour) != (pixel & kColour)) {
+                differs = true;
+            }
+        }
+    }
+    return differs;
+}
+
+int CountMedals(const Picture& screen, const GamePictures& game)
+{
+    // The stack's whole area, from the top of a full magazine to the bottom.
+    const Picture& medal = game.medal;
+    int top = kMedalBottomY - kMedalStep * (kFullMagazineMedals - 1);
+    int bottom = std::min(screen.height, kMedalBottomY + medal.height);
+    int right = std::min(screen.width, kMedalX + medal.width);
+    Picture expected = Cut(game.background, 0, 0, game.background.width, game.background.height);
+    for (int medals = 0; medals <= kFullMagazineMedals; medals++) {
+        if (medals > 0) {
+            // Each medal is copied whole over the ones below it.
+            int y = kMedalBottomY - kMedalStep * (medals - 1);
+            for (int row = 0; row < medal.height && y + row < bottom; row++) {
+                for (int column = 0; kMedalX + column < right; column++) {
+                    expected.pixels[(size_t)(y + row) * expected.width + kMedalX + column] =
+                        medal.At(column, row);
+                }
+            }
+        }
+        bool same = true;
+        for (int y = top; y < bottom && same; y++) {
+            for (int x = kMedalX; x < right; x++) {
+                if ((screen.At(x, y) & kColour) != (expected.At(x, y) & kColour)) {
+                    same = false;
+                    break;
+                }
+            }
+        }
+        if (same) {
+            return medals;
+        }
+    }
+    return -1;
+}
+
+bool ShotInColumn(const Picture& screen, const GamePictures& game, int x)
+{
+    for (int y = 0; y <= kShotStartY && y + game.shot.height <= screen.height; y++) {
+        if (ShownAt(screen, game.background, game.shot, x, y)) {
+            return true;
+        }
+    }
+    return false;
+}
