@@ -29,6 +29,29 @@ int AddImage(Image image)
     return (int)images.size();
 }
 
+// Walks the chunks before libpng sees them. libpng allocates whatever length
+// a text chunk claims (2 GB for a 100-byte file) and stops reading after the
+// last row of pixels, so a file cut off after them would pass. Every chunk
+// must lie inside the file, and a whole PNG ends with its end chunk.
+bool ChunksFitTheFile(const unsigned char* data, size_t size)
+{
+    static const unsigned char kEndChunk[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    size_t offset = 8;  // the signature; libpng checks it
+    while (size >= 12 && offset <= size - 12) {
+        const unsigned char* chunk = data + offset;
+        if (memcmp(chunk, kEndChunk, sizeof kEndChunk) == 0) {
+            return true;
+        }
+        uint32_t length = (uint32_t)chunk[0] << 24 | (uint32_t)chunk[1] << 16 |
+                          (uint32_t)chunk[2] << 8 | chunk[3];
+        if (length > size - offset - 12) {
+            return false;
+        }
+        offset += 12 + (size_t)length;
+    }
+    return false;
+}
+
 std::shared_ptr<Picture> LoadPicture(const char* fileName)
 {
     std::vector<unsigned char> bytes;
@@ -72,10 +95,7 @@ bool ReadWholeFile(const char* fileName, size_t maxBytes, std::vector<unsigned c
 
 std::shared_ptr<Picture> DecodePng(const unsigned char* data, size_t size)
 {
-    // libpng stops reading after the last row of pixels, so a file cut off
-    // after them would pass: a whole PNG has its end chunk.
-    static const unsigned char kEndChunk[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-    if (data == nullptr || memmem(data, size, kEndChunk, sizeof kEndChunk) == nullptr) {
+    if (data == nullptr || !ChunksFitTheFile(data, size)) {
         return nullptr;
     }
     png_image image;
@@ -186,7 +206,7 @@ int LoadImageTiles(const char* fileName, int total, int columns, int rows, int t
         }
     }
     if (result != 0 && handles != nullptr) {
-        for (int i = 0; i < total && i < kMaxTiles; i++) {
+        for (int i = 0; i < total; i++) {
             handles[i] = -1;
         }
     }

@@ -11,6 +11,25 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// The folders made by this process, removed when it ends.
+std::vector<std::string>& TempDirs()
+{
+    static std::vector<std::string> dirs;
+    return dirs;
+}
+
+void RemoveTempDirs()
+{
+    for (const std::string& dir : TempDirs()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+}
+
+}  // namespace
+
 std::string MakeTempDir()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "shooter-test-XXXXXX").string();
@@ -20,6 +39,10 @@ std::string MakeTempDir()
         ADD_FAILURE() << "mkdtemp failed";
         return "/tmp";
     }
+    if (TempDirs().empty()) {
+        atexit(RemoveTempDirs);
+    }
+    TempDirs().push_back(name.data());
     return name.data();
 }
 
