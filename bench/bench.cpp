@@ -87,10 +87,13 @@ bool CompareDrawing(const Options& options, int enemies, DrawFigures* figures)
         return false;
     }
     std::vector<uint32_t> shown;
+    bool keep = false;  // copying the picture is no part of the timing
     OffscreenScript script;
     script.closeAfterPass = INT_MAX;
-    script.present = [&shown](int, const uint32_t* pixels, int width, int height) {
-        shown.assign(pixels, pixels + (size_t)width * height);
+    script.present = [&shown, &keep](int, const uint32_t* pixels, int width, int height) {
+        if (keep) {
+            shown.assign(pixels, pixels + (size_t)width * height);
+        }
     };
     char previous[4096];
     if (getcwd(previous, sizeof previous) == nullptr || chdir(options.assets.c_str()) != 0) {
@@ -116,12 +119,15 @@ bool CompareDrawing(const Options& options, int enemies, DrawFigures* figures)
                 PlayOnReference(call, &want, frame.width, frame.height);
             }
         }));
-        figures->kitMs = Median(Time(options.drawRepeats, [&] {
+        auto play = [&] {
             for (const DrawCall& call : calls) {
                 PlayOnKit(call);
             }
             PresentBackScreen();
-        }));
+        };
+        figures->kitMs = Median(Time(options.drawRepeats, play));
+        keep = true;
+        play();
         figures->identical = shown == want && frame.picture == want;
         if (!figures->identical) {
             fprintf(stderr, "bench: the kit's picture differs from drawing in call order: %s (in the game: %s)\n",

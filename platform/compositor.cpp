@@ -169,6 +169,7 @@ void FindVisibleNarrowRows(uint32_t index, const DrawCommand& c, uint64_t* cover
     const uint64_t* opaque = kKind != Kind::COPY ? c.masks->OpaqueRow(c.row) + (first >> 6) : nullptr;
     int maskShift = first & 63;
     uint64_t tag = (uint64_t)index << 32 | (uint64_t)c.y << 16 | 1u;
+    uint64_t* out = visible.end();
     for (int r = 0; r < c.rows; r++, cover += coverStride, nonzero += maskStride, opaque += maskStride,
              tag += 1u << 16) {
         uint64_t already = coverShift == 0 ? cover[0] : (cover[0] >> coverShift) | (cover[1] << (64 - coverShift));
@@ -193,10 +194,11 @@ void FindVisibleNarrowRows(uint32_t index, const DrawCommand& c, uint64_t* cover
             OrAt(covered + (size_t)(c.y + r) * coverStride, c.x, newlyHidden);
         }
         if (shows != 0) {
-            visible.Append(shows);
-            visible.Append(tag);
+            *out++ = shows;
+            *out++ = tag;
         }
     }
+    visible.SetEnd(out);
 }
 
 // Appends to `visible`, for each row of the command with pixels that no

@@ -59,6 +59,10 @@ public:
     }
     // Only after a Reserve that made room.
     void Append(const T& value) { data_[size_++] = value; }
+    // Writing through a pointer of one's own and then setting the end, the
+    // size need not be stored after every value.
+    T* end() { return data_ + size_; }
+    void SetEnd(T* end) { size_ = (size_t)(end - data_); }
     // `count` zeros in place of what was there; false when memory ran out.
     bool AssignZeros(size_t count)
     {

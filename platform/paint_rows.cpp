@@ -1,6 +1,8 @@
 #include "paint_rows.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
+#include <stdlib.h>
+#include <string.h>
 
 namespace kit {
 
@@ -42,7 +44,8 @@ inline __m128i BlendFour(__m128i source, __m128i target)
 }
 
 template <bool kMirror, bool kTransparent>
-void PaintGroups(const uint32_t* source, int column, uint32_t* target, int columns, const uint64_t* shows)
+void PaintGroupsOfFour(const uint32_t* source, int column, uint32_t* target, int columns,
+                       const uint64_t* shows)
 {
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
     int words = (columns + 63) / 64;
@@ -73,22 +76,98 @@ void PaintGroups(const uint32_t* source, int column, uint32_t* target, int colum
     }
 }
 
+// The same with AVX2, eight columns to a group.
+__attribute__((target("avx2"))) inline __m256i BlendEight(__m256i source, __m256i target)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i half = _mm256_set1_epi16(128);
+    __m256i sourceLow = _mm256_unpacklo_epi8(source, zero);
+    __m256i sourceHigh = _mm256_unpackhi_epi8(source, zero);
+    __m256i targetLow = _mm256_unpacklo_epi8(target, zero);
+    __m256i targetHigh = _mm256_unpackhi_epi8(target, zero);
+    __m256i alphaLow = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sourceLow, 0xFF), 0xFF);
+    __m256i alphaHigh = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sourceHigh, 0xFF), 0xFF);
+    __m256i sumLow = _mm256_add_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(sourceLow, alphaLow),
+                         _mm256_mullo_epi16(targetLow, _mm256_sub_epi16(full, alphaLow))),
+        half);
+    __m256i sumHigh = _mm256_add_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(sourceHigh, alphaHigh),
+                         _mm256_mullo_epi16(targetHigh, _mm256_sub_epi16(full, alphaHigh))),
+        half);
+    sumLow = _mm256_srli_epi16(_mm256_add_epi16(sumLow, _mm256_srli_epi16(sumLow, 8)), 8);
+    sumHigh = _mm256_srli_epi16(_mm256_add_epi16(sumHigh, _mm256_srli_epi16(sumHigh, 8)), 8);
+    // Unpacking and packing both work within 128-bit halves, so the pixels
+    // come back in their order.
+    return _mm256_and_si256(_mm256_packus_epi16(sumLow, sumHigh), _mm256_set1_epi32(0x00FFFFFF));
+}
+
+template <bool kMirror, bool kTransparent>
+__attribute__((target("avx2"))) void PaintGroupsOfEight(const uint32_t* source, int column,
+                                                         uint32_t* target, int columns,
+                                                         const uint64_t* shows)
+{
+    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i reversed = _mm256_set_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    int words = (columns + 63) / 64;
+    for (int word = 0; word < words; word++) {
+        uint64_t bits = shows[word];
+        while (bits != 0) {
+            int bit = __builtin_ctzll(bits) & ~7;
+            int j = word * 64 + bit;
+            bits = bit + 8 >= 64 ? 0 : bits & (~0ull << (bit + 8));
+            if (j + 8 <= columns) {
+                __m256i in;
+                if (kMirror) {
+                    in = _mm256_loadu_si256((const __m256i*)(source + column - j - 7));
+                    in = _mm256_permutevar8x32_epi32(in, reversed);
+                } else {
+                    in = _mm256_loadu_si256((const __m256i*)(source + column + j));
+                }
+                __m256i* out = (__m256i*)(target + j);
+                __m256i result =
+                    kTransparent ? BlendEight(in, _mm256_loadu_si256(out)) : _mm256_and_si256(in, colour);
+                _mm256_storeu_si256(out, result);
+            } else {
+                for (int i = j; i < columns; i++) {
+                    uint32_t pixel = kMirror ? source[column - i] : source[column + i];
+                    target[i] = kTransparent ? Blend(pixel, target[i]) : (pixel & 0x00FFFFFFu);
+                }
+            }
+        }
+    }
+}
+
+using PaintGroups = void (*)(const uint32_t*, int, uint32_t*, int, const uint64_t*);
+
+struct Painters {
+    PaintGroups forward, forwardCopy, mirrored, mirroredCopy;
+};
+
+// AVX2 where the processor has it. SHOOTER_KIT_BLEND=sse2 keeps to the
+// four-column groups, so that both ways can be checked on one machine.
+Painters ChoosePainters()
+{
+    const char* choice = getenv("SHOOTER_KIT_BLEND");
+    bool wide = __builtin_cpu_supports("avx2") && !(choice != nullptr && strcmp(choice, "sse2") == 0);
+    if (wide) {
+        return {PaintGroupsOfEight<false, true>, PaintGroupsOfEight<false, false>,
+                PaintGroupsOfEight<true, true>, PaintGroupsOfEight<true, false>};
+    }
+    return {PaintGroupsOfFour<false, true>, PaintGroupsOfFour<false, false>, PaintGroupsOfFour<true, true>,
+            PaintGroupsOfFour<true, false>};
+}
+
 }  // namespace
 
 void PaintDrawRow(const uint32_t* source, int column, bool mirror, bool transparent, uint32_t* target,
                   int columns, const uint64_t* shows)
 {
-    if (mirror) {
-        if (transparent) {
-            PaintGroups<true, true>(source, column, target, columns, shows);
-        } else {
-            PaintGroups<true, false>(source, column, target, columns, shows);
-        }
-    } else if (transparent) {
-        PaintGroups<false, true>(source, column, target, columns, shows);
-    } else {
-        PaintGroups<false, false>(source, column, target, columns, shows);
-    }
+    static const Painters painters = ChoosePainters();
+    PaintGroups paint = mirror ? (transparent ? painters.mirrored : painters.mirroredCopy)
+                               : (transparent ? painters.forward : painters.forwardCopy);
+    paint(source, column, target, columns, shows);
 }
 
 }  // namespace kit
