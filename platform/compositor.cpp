@@ -119,6 +119,12 @@ inline uint64_t Window(const uint64_t* row, int first)
     return (row[word] >> shift) | (row[word + 1] << (64 - shift));
 }
 
+// The 64 bits from bit `shift` (0 to 63) of two words on.
+inline uint64_t Bits64(const uint64_t* words, int shift)
+{
+    return (words[0] >> shift) | ((words[1] << 1) << (63 - shift));
+}
+
 inline void OrAt(uint64_t* row, int first, uint64_t bits)
 {
     int word = first >> 6;
@@ -160,27 +166,33 @@ void FindVisibleNarrowRows(uint32_t index, const DrawCommand& c, uint64_t* cover
         return;  // no memory: the draw is lost, the rest of the frame still shows
     }
     uint64_t range = c.columns == 64 ? ~0ull : (1ull << c.columns) - 1;
-    const uint64_t* cover = covered + (size_t)c.y * coverStride + (c.x >> 6);
+    uint64_t* coverRow = covered + (size_t)c.y * coverStride + (c.x >> 6);
     int coverShift = c.x & 63;
     // The picture's mask words that hold the draw's columns, and their shift.
     int first = kKind == Kind::ALPHA ? c.column : c.column - 63;
-    int maskStride = kKind != Kind::COPY ? c.masks->stride : 0;
+    int maskShift = first & 63;
     const uint64_t* nonzero = kKind != Kind::COPY ? c.masks->NonzeroRow(c.row) + (first >> 6) : nullptr;
     const uint64_t* opaque = kKind != Kind::COPY ? c.masks->OpaqueRow(c.row) + (first >> 6) : nullptr;
-    int maskShift = first & 63;
-    uint64_t tag = (uint64_t)index << 32 | (uint64_t)c.y << 16 | 1u;
     uint64_t* out = visible.end();
-    for (int r = 0; r < c.rows; r++, cover += coverStride, nonzero += maskStride, opaque += maskStride,
-             tag += 1u << 16) {
-        uint64_t already = coverShift == 0 ? cover[0] : (cover[0] >> coverShift) | (cover[1] << (64 - coverShift));
-        already &= range;
-        if (already == range) {
-            continue;
+    int r = 0;
+    for (;;) {
+        // Most rows of a draw deep in a pile lie wholly under later opaque
+        // pixels: skip them looking at the coverage alone.
+        uint64_t already = 0;
+        for (; r < c.rows; r++, coverRow += coverStride) {
+            already = Bits64(coverRow, coverShift) & range;
+            if (already != range) {
+                break;
+            }
+        }
+        if (r == c.rows) {
+            break;
         }
         uint64_t draws = range, hides = range;
         if (kKind != Kind::COPY) {
-            uint64_t drawBits = maskShift == 0 ? nonzero[0] : (nonzero[0] >> maskShift) | (nonzero[1] << (64 - maskShift));
-            uint64_t hideBits = maskShift == 0 ? opaque[0] : (opaque[0] >> maskShift) | (opaque[1] << (64 - maskShift));
+            size_t offset = (size_t)r * c.masks->stride;
+            uint64_t drawBits = Bits64(nonzero + offset, maskShift);
+            uint64_t hideBits = Bits64(opaque + offset, maskShift);
             if (kKind == Kind::ALPHA_MIRRORED) {
                 drawBits = Reverse(drawBits);
                 hideBits = Reverse(hideBits);
@@ -191,12 +203,15 @@ void FindVisibleNarrowRows(uint32_t index, const DrawCommand& c, uint64_t* cover
         uint64_t shows = draws & ~already;
         uint64_t newlyHidden = hides & ~already;
         if (newlyHidden != 0) {
-            OrAt(covered + (size_t)(c.y + r) * coverStride, c.x, newlyHidden);
+            coverRow[0] |= newlyHidden << coverShift;
+            coverRow[1] |= (newlyHidden >> 1) >> (63 - coverShift);
         }
         if (shows != 0) {
             *out++ = shows;
-            *out++ = tag;
+            *out++ = (uint64_t)index << 32 | (uint64_t)(c.y + r) << 16 | 1u;
         }
+        r++;
+        coverRow += coverStride;
     }
     visible.SetEnd(out);
 }
