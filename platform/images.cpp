@@ -29,23 +29,45 @@ int AddImage(Image image)
     return (int)images.size();
 }
 
+uint32_t ReadBig32(const unsigned char* p)
+{
+    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+}
+
 // Walks the chunks before libpng sees them. libpng allocates whatever length
 // a text chunk claims (2 GB for a 100-byte file) and stops reading after the
 // last row of pixels, so a file cut off after them would pass. Every chunk
-// must lie inside the file, and a whole PNG ends with its end chunk.
+// must lie inside the file, and a whole PNG ends with its end chunk. And the
+// image data must be able to hold the pixels that the header claims, so that
+// a few bytes cannot make the kit set aside a 64 MB picture for nothing.
 bool ChunksFitTheFile(const unsigned char* data, size_t size)
 {
     static const unsigned char kEndChunk[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-    size_t offset = 8;  // the signature; libpng checks it
+    // Deflate turns one byte into at most 1032 (a 258-byte match in 2 bits).
+    constexpr uint64_t kMostInflation = 1032;
+    uint64_t pixelBits = 0;  // the least the header's pixels take, unpacked
+    uint64_t dataBytes = 0;  // in the image data chunks
+    size_t offset = 8;       // the signature; libpng checks it
     while (size >= 12 && offset <= size - 12) {
         const unsigned char* chunk = data + offset;
         if (memcmp(chunk, kEndChunk, sizeof kEndChunk) == 0) {
-            return true;
+            return dataBytes * kMostInflation * 8 >= pixelBits;
         }
-        uint32_t length = (uint32_t)chunk[0] << 24 | (uint32_t)chunk[1] << 16 |
-                          (uint32_t)chunk[2] << 8 | chunk[3];
+        uint32_t length = ReadBig32(chunk);
         if (length > size - offset - 12) {
             return false;
+        }
+        if (memcmp(chunk + 4, "IHDR", 4) == 0 && length >= 10 && offset == 8) {
+            uint64_t width = ReadBig32(chunk + 8), height = ReadBig32(chunk + 12);
+            static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};  // by colour type
+            int colourType = chunk[17];
+            int channels = colourType < 7 ? kChannels[colourType] : 0;
+            if (width > (uint64_t)kMaxScreenSide || height > (uint64_t)kMaxScreenSide) {
+                return false;
+            }
+            pixelBits = width * height * channels * chunk[16];
+        } else if (memcmp(chunk + 4, "IDAT", 4) == 0) {
+            dataBytes += length;
         }
         offset += 12 + (size_t)length;
     }

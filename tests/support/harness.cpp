@@ -79,7 +79,11 @@ GameRun RunGame(const GameRunOptions& options)
             options.afterPresent(pass, pixels);
         }
     };
-    script.trace = [&run](const std::string& line) { run.trace.push_back(line); };
+    if (options.trace) {
+        script.trace = options.trace;
+    } else {
+        script.trace = [&run](const std::string& line) { run.trace.push_back(line); };
+    }
 
     char previousDir[4096];
     if (getcwd(previousDir, sizeof previousDir) == nullptr) {

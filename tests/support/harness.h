@@ -29,6 +29,9 @@ struct GameRunOptions {
     // committed assets by default.
     std::string workDir;
     bool captureAudio = false;
+    // Every kit call's line goes here instead of into GameRun::trace, so that
+    // a long run can count calls without keeping them.
+    std::function<void(const std::string& line)> trace;
 };
 
 struct GameRun {
