@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string.h>
 #include <thread>
+#include <vector>
 
 namespace kit {
 
@@ -156,6 +157,9 @@ int Startup(int width, int height)
         Shutdown();
         return -1;
     }
+    // Black until the first frame, should the window be exposed before it.
+    std::vector<uint32_t> black((size_t)width * height, 0u);
+    SDL_UpdateTexture(texture, nullptr, black.data(), width * (int)sizeof(uint32_t));
     SDL_ShowWindow(window);
     SDL_DisplayMode mode;
     int rate = 0;
