@@ -1,8 +1,8 @@
 // Random frames drawn by the kit and by the plain blitter must come out bit
 // for bit the same: pictures with alpha runs of every kind, colour-keyed
 // pictures, tiles, parts, mirrors, clipping far off every edge, invalid and
-// released handles, frames with and without a clear, screens whose width is
-// and is not a multiple of 64.
+// released handles, the same draw many times over, frames with and without
+// a clear, screens whose width is and is not a multiple of 64.
 #include "verify.h"
 
 #include "draw_calls.h"
@@ -199,13 +199,18 @@ bool RunSession(Dice& dice, const std::string& dir, int width, int height, int f
     for (int frame = 0; frame < frames && ok; frame++) {
         int draws = dice.Between(0, dice.OneIn(4) ? 400 : 40);
         bool clear = !dice.OneIn(3);
+        std::vector<DrawCall> calls;
         for (int i = 0; i < draws; i++) {
             DrawCall call;
             if (clear && (i == 0 || dice.OneIn(60))) {
                 call.kind = DrawCall::CLEAR;
+            } else if (!calls.empty() && dice.OneIn(3)) {
+                // The same draw again, as a pile of sprites does.
+                call = calls[(size_t)dice.Between(0, (int)calls.size() - 1)];
             } else {
                 call = scene.RandomCall(width, height);
             }
+            calls.push_back(call);
             PlayOnKit(call);
             PlayOnReference(call, &want, width, height);
             if (dice.OneIn(150)) {
