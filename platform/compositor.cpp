@@ -105,24 +105,6 @@ void FillUncoveredRows(const uint64_t* covered, int coverStride)
     }
 }
 
-void PaintVisibleRows()
-{
-    // The rows come out last draw first; painting runs backwards.
-    size_t position = frame.visible.size();
-    while (position > 0) {
-        uint64_t tag = frame.visible[--position];
-        int words = (int)(tag & 0xFFFF);
-        int y = (int)((tag >> 16) & 0xFFFF);
-        const DrawCommand& c = frame.commands[(size_t)(tag >> 32)];
-        position -= (size_t)words;
-        const uint32_t* source =
-            c.picture->pixels.data() + (size_t)(c.row + y - c.y) * c.picture->width;
-        uint32_t* target = backScreen.pixels.data() + (size_t)y * backScreen.width + c.x;
-        PaintDrawRow(source, c.column, c.mirror, c.transparent, target, c.columns,
-                     frame.visible.data() + position);
-    }
-}
-
 }  // namespace
 
 void RecordClear()
@@ -213,7 +195,7 @@ void ResolveBackScreen()
     if (frame.cleared) {
         FillUncoveredRows(frame.covered.data(), coverStride);
     }
-    PaintVisibleRows();
+    PaintVisibleRows(frame.commands, frame.visible, &backScreen);
     Forget();
 }
 

@@ -44,7 +44,7 @@ inline __m128i BlendFour(__m128i source, __m128i target)
 }
 
 template <bool kMirror, bool kTransparent>
-void PaintGroupsOfFour(const uint32_t* source, int column, uint32_t* target, int columns,
+inline void PaintGroupsOfFour(const uint32_t* source, int column, uint32_t* target, int columns,
                        const uint64_t* shows)
 {
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
@@ -104,7 +104,7 @@ __attribute__((target("avx2"))) inline __m256i BlendEight(__m256i source, __m256
 }
 
 template <bool kMirror, bool kTransparent>
-__attribute__((target("avx2"))) void PaintGroupsOfEight(const uint32_t* source, int column,
+__attribute__((target("avx2"))) inline void PaintGroupsOfEight(const uint32_t* source, int column,
                                                          uint32_t* target, int columns,
                                                          const uint64_t* shows)
 {
@@ -139,35 +139,80 @@ __attribute__((target("avx2"))) void PaintGroupsOfEight(const uint32_t* source, 
     }
 }
 
-using PaintGroups = void (*)(const uint32_t*, int, uint32_t*, int, const uint64_t*);
+template <bool kWide, bool kMirror, bool kTransparent>
+__attribute__((always_inline)) inline void PaintGroups(const uint32_t* source, int column, uint32_t* target,
+                                                       int columns, const uint64_t* shows)
+{
+    if (kWide) {
+        PaintGroupsOfEight<kMirror, kTransparent>(source, column, target, columns, shows);
+    } else {
+        PaintGroupsOfFour<kMirror, kTransparent>(source, column, target, columns, shows);
+    }
+}
 
-struct Painters {
-    PaintGroups forward, forwardCopy, mirrored, mirroredCopy;
-};
+// The rows come out of the first pass last draw first; painting walks them
+// backwards, first draw first. Written once for both group widths so that
+// the painting of groups inlines into the walk.
+template <bool kWide>
+__attribute__((always_inline)) inline void PaintRowsWith(const PageArray<DrawCommand>& commands,
+                                                         const PageArray<uint64_t>& visible,
+                                                         Screen* screen)
+{
+    size_t position = visible.size();
+    while (position > 0) {
+        uint64_t tag = visible[--position];
+        int words = (int)(tag & 0xFFFF);
+        int y = (int)((tag >> 16) & 0xFFFF);
+        const DrawCommand& c = commands[(size_t)(tag >> 32)];
+        position -= (size_t)words;
+        const uint32_t* source = c.picture->pixels.data() + (size_t)(c.row + y - c.y) * c.picture->width;
+        uint32_t* target = screen->pixels.data() + (size_t)y * screen->width + c.x;
+        const uint64_t* shows = visible.data() + position;
+        if (c.mirror) {
+            if (c.transparent) {
+                PaintGroups<kWide, true, true>(source, c.column, target, c.columns, shows);
+            } else {
+                PaintGroups<kWide, true, false>(source, c.column, target, c.columns, shows);
+            }
+        } else if (c.transparent) {
+            PaintGroups<kWide, false, true>(source, c.column, target, c.columns, shows);
+        } else {
+            PaintGroups<kWide, false, false>(source, c.column, target, c.columns, shows);
+        }
+    }
+}
+
+__attribute__((target("avx2"))) void PaintRowsOfEight(const PageArray<DrawCommand>& commands,
+                                                      const PageArray<uint64_t>& visible, Screen* screen)
+{
+    PaintRowsWith<true>(commands, visible, screen);
+}
+
+void PaintRowsOfFour(const PageArray<DrawCommand>& commands, const PageArray<uint64_t>& visible,
+                     Screen* screen)
+{
+    PaintRowsWith<false>(commands, visible, screen);
+}
 
 // AVX2 where the processor has it. SHOOTER_KIT_BLEND=sse2 keeps to the
 // four-column groups, so that both ways can be checked on one machine.
-Painters ChoosePainters()
+bool UseGroupsOfEight()
 {
     const char* choice = getenv("SHOOTER_KIT_BLEND");
-    bool wide = __builtin_cpu_supports("avx2") && !(choice != nullptr && strcmp(choice, "sse2") == 0);
-    if (wide) {
-        return {PaintGroupsOfEight<false, true>, PaintGroupsOfEight<false, false>,
-                PaintGroupsOfEight<true, true>, PaintGroupsOfEight<true, false>};
-    }
-    return {PaintGroupsOfFour<false, true>, PaintGroupsOfFour<false, false>, PaintGroupsOfFour<true, true>,
-            PaintGroupsOfFour<true, false>};
+    return __builtin_cpu_supports("avx2") && !(choice != nullptr && strcmp(choice, "sse2") == 0);
 }
 
 }  // namespace
 
-void PaintDrawRow(const uint32_t* source, int column, bool mirror, bool transparent, uint32_t* target,
-                  int columns, const uint64_t* shows)
+void PaintVisibleRows(const PageArray<DrawCommand>& commands, const PageArray<uint64_t>& visible,
+                      Screen* screen)
 {
-    static const Painters painters = ChoosePainters();
-    PaintGroups paint = mirror ? (transparent ? painters.mirrored : painters.mirroredCopy)
-                               : (transparent ? painters.forward : painters.forwardCopy);
-    paint(source, column, target, columns, shows);
+    static const bool wide = UseGroupsOfEight();
+    if (wide) {
+        PaintRowsOfEight(commands, visible, screen);
+    } else {
+        PaintRowsOfFour(commands, visible, screen);
+    }
 }
 
 }  // namespace kit

@@ -1,8 +1,10 @@
-// Painting one row of a recorded draw onto the back screen.
+// The second pass of the resolve: painting the rows that show.
 #ifndef SHOOTER_PLATFORM_PAINT_ROWS_H
 #define SHOOTER_PLATFORM_PAINT_ROWS_H
 
 #include <stdint.h>
+
+#include "draw_list.h"
 
 namespace kit {
 
@@ -14,18 +16,18 @@ inline uint32_t BlendChannel(uint32_t source, uint32_t target, uint32_t alpha)
     return (sum + (sum >> 8)) >> 8;
 }
 
-// Paints the columns of one draw row that `shows` marks. `source` is the
-// picture row; draw column j shows picture column `column` + j, or
-// `column` - j with a mirror. `target` is the screen row at the draw's first
-// column. `shows` holds one bit per draw column, 64 to a word.
+// Paints the rows that the first pass found (FindVisibleRows) onto the
+// screen, from the first draw to the last: in each row the columns that
+// its bits mark, copied or blended by alpha.
 //
-// Columns go in groups of four from the draw's first one, and a group is
-// painted whole when any of its columns shows. That leaves the picture as
-// if only the marked columns were painted: an unmarked column either has
-// alpha 0, which blends to the target unchanged, or lies under an opaque
-// pixel of a later draw, which is painted after this one and overwrites it.
-void PaintDrawRow(const uint32_t* source, int column, bool mirror, bool transparent, uint32_t* target,
-                  int columns, const uint64_t* shows);
+// Columns go in groups of four or eight from the draw's first one, and a
+// group is painted whole when any of its columns shows. That leaves the
+// picture as if only the marked columns were painted: an unmarked column
+// either has alpha 0, which blends to the target unchanged, or lies under an
+// opaque pixel of a later draw, which is painted after this one and
+// overwrites it.
+void PaintVisibleRows(const PageArray<DrawCommand>& commands, const PageArray<uint64_t>& visible,
+                      Screen* screen);
 
 }  // namespace kit
 
