@@ -5,10 +5,10 @@
 // per screen pixel, set once a later draw has put an opaque pixel there, so
 // that nothing drawn before can show through. For every row of every draw
 // it notes which of its pixels still show; rows with none are dropped. The
-// second pass paints the noted
-// pixels from the first draw to the last with the usual rules (copy, or
-// blend by alpha), so every pixel gets exactly the operations that drawing
-// in call order would give it from its topmost opaque pixel up.
+// second (paint_rows.cpp) paints the noted pixels from the first draw to
+// the last with the usual rules (copy, or blend by alpha), so every pixel
+// gets exactly the operations that drawing in call order would give it from
+// its topmost opaque pixel up.
 #include "compositor.h"
 
 #include "draw_list.h"

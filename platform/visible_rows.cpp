@@ -13,32 +13,26 @@ namespace kit {
 
 namespace {
 
-// The 64 bits of a mask row from bit `first` on. `first` may lie up to 63
-// bits before the row; the word after `first`'s may be the padding word.
-inline uint64_t Window(const uint64_t* row, int first)
-{
-    int word = first >> 6;  // arithmetic: -1 for the padding word before the row
-    int shift = first & 63;
-    if (shift == 0) {
-        return row[word];
-    }
-    return (row[word] >> shift) | (row[word + 1] << (64 - shift));
-}
-
 // The 64 bits from bit `shift` (0 to 63) of two words on.
 inline uint64_t Bits64(const uint64_t* words, int shift)
 {
     return (words[0] >> shift) | ((words[1] << 1) << (63 - shift));
 }
 
+// The 64 bits of a mask row from bit `first` on. `first` may lie up to 63
+// bits before the row (in its padding word); the word after may be padding.
+inline uint64_t Window(const uint64_t* row, int first)
+{
+    return Bits64(row + (first >> 6), first & 63);  // >> is arithmetic: -1 before the row
+}
+
+// Sets the bits of a coverage row from bit `first` on.
 inline void OrAt(uint64_t* row, int first, uint64_t bits)
 {
-    int word = first >> 6;
+    uint64_t* words = row + (first >> 6);
     int shift = first & 63;
-    row[word] |= bits << shift;
-    if (shift != 0) {
-        row[word + 1] |= bits >> (64 - shift);
-    }
+    words[0] |= bits << shift;
+    words[1] |= (bits >> 1) >> (63 - shift);
 }
 
 inline uint64_t Reverse(uint64_t bits)
@@ -94,11 +88,8 @@ public:
             return nullptr;
         }
         size_t mask = table_.size() - 1;
-        uint64_t hash = (uint64_t)(uintptr_t)c.picture * 0x9E3779B97F4A7C15ull;
-        hash ^= ((uint64_t)(uint32_t)c.x << 32 | (uint32_t)c.y) * 0xC2B2AE3D27D4EB4Full;
-        hash ^= ((uint64_t)(uint32_t)c.column << 32 | (uint32_t)c.row) * 0x165667B19E3779F9ull;
-        hash ^= (uint64_t)(uint32_t)shape * 0x27D4EB2F165667C5ull;
-        for (size_t slot = (hash ^ (hash >> 31)) & mask;; slot = (slot + 1) & mask) {
+        RowMemory key = {c.picture, c.x, c.y, c.column, c.row, shape, 0, 0};
+        for (size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask) {
             RowMemory& memory = table_[slot];
             if (memory.generation != generation_) {
                 memory = {c.picture, c.x, c.y, c.column, c.row, shape, generation_,
@@ -114,6 +105,15 @@ public:
     }
 
 private:
+    static uint64_t Hash(const RowMemory& key)
+    {
+        uint64_t hash = (uint64_t)(uintptr_t)key.picture * 0x9E3779B97F4A7C15ull;
+        hash ^= ((uint64_t)(uint32_t)key.x << 32 | (uint32_t)key.y) * 0xC2B2AE3D27D4EB4Full;
+        hash ^= ((uint64_t)(uint32_t)key.column << 32 | (uint32_t)key.row) * 0x165667B19E3779F9ull;
+        hash ^= (uint64_t)(uint32_t)key.shape * 0x27D4EB2F165667C5ull;
+        return hash ^ (hash >> 31);
+    }
+
     bool Grow()
     {
         std::vector<RowMemory> kept;
@@ -131,11 +131,7 @@ private:
         size_t mask = size - 1;
         used_ = kept.size();
         for (const RowMemory& memory : kept) {
-            uint64_t hash = (uint64_t)(uintptr_t)memory.picture * 0x9E3779B97F4A7C15ull;
-            hash ^= ((uint64_t)(uint32_t)memory.x << 32 | (uint32_t)memory.y) * 0xC2B2AE3D27D4EB4Full;
-            hash ^= ((uint64_t)(uint32_t)memory.column << 32 | (uint32_t)memory.row) * 0x165667B19E3779F9ull;
-            hash ^= (uint64_t)(uint32_t)memory.shape * 0x27D4EB2F165667C5ull;
-            size_t slot = (hash ^ (hash >> 31)) & mask;
+            size_t slot = Hash(memory) & mask;
             while (table_[slot].generation == generation_) {
                 slot = (slot + 1) & mask;
             }
