@@ -53,7 +53,7 @@ protected:
     Picture last;
 };
 
-// Xvfb has no vertical blank to wait for; the game must still keep to one
+// Xvfb has no real vertical blank to wait for; the game must still keep to one
 // frame per refresh (60 a second), so Space held for about a second fires
 // about 15 shots (one every fourth frame), not the whole magazine.
 TEST_F(GamePlay, SpaceHeldForASecondFiresAboutFifteenShots)
