@@ -28,6 +28,7 @@ bool focusLost = false;
 bool minimized = false;
 std::chrono::steady_clock::duration refreshPeriod;
 std::chrono::steady_clock::time_point lastPresent;
+int vsyncTrust = 0;  // frames left in which presents are taken to wait for vsync
 
 // One copy per user at a time. The lock is a listening socket in the
 // abstract namespace: no file that could be planted or left stale, and it
@@ -172,6 +173,7 @@ int Startup(int width, int height)
     refreshPeriod = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(1.0 / rate));
     lastPresent = std::chrono::steady_clock::now();
+    vsyncTrust = 0;
     StartAudio();
     return 0;
 }
@@ -253,16 +255,28 @@ int ProcessMessage(unsigned* keys)
 }
 
 // Shows the frame and holds the game to the display's rate. With vsync the
-// present itself waits; where the display gives none (a virtual X server,
-// some drivers) a present that comes back early is held until the period is
-// up, so the game never runs faster than the display.
+// present itself waits for the refresh, and the kit adds no wait of its own:
+// the display's real period may differ a little from the rate it reports, and
+// a second clock would then drop frames. Where presents come back without
+// waiting (a virtual X server, drivers without vsync), each frame is held
+// until a refresh period has passed since the last one, so the game never
+// runs faster than the display.
 void Present(const Screen& screen)
 {
     SDL_UpdateTexture(texture, nullptr, screen.pixels.data(), screen.width * (int)sizeof(uint32_t));
+    auto before = std::chrono::steady_clock::now();
     ShowTexture();
     auto now = std::chrono::steady_clock::now();
+    // A present that blocked shows vsync at work; trust it for a while, as a
+    // heavy frame leaves it nothing to wait for.
+    constexpr int kFramesTrustedPerWait = 120;
+    if (now - before > refreshPeriod / 4) {
+        vsyncTrust = kFramesTrustedPerWait;
+    } else if (vsyncTrust > 0) {
+        vsyncTrust--;
+    }
     auto due = lastPresent + refreshPeriod;
-    if (now < due - refreshPeriod / 4) {
+    if (vsyncTrust == 0 && now < due) {
         std::this_thread::sleep_until(due);
         lastPresent = due;
     } else {
