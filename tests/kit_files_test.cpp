@@ -108,6 +108,13 @@ constexpr int kHugeRequestStatus = 3;
 
 }  // namespace
 
+// clang 14 tells of its address sanitizer only through __has_feature.
+#if defined(__has_feature) && !defined(__SANITIZE_ADDRESS__)
+#if __has_feature(address_sanitizer)
+#define __SANITIZE_ADDRESS__ 1
+#endif
+#endif
+
 #if !defined(__SANITIZE_ADDRESS__)
 static void CheckRequest(size_t size)
 {
