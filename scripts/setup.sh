@@ -10,6 +10,7 @@ PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils libx11-dev libxtst-dev
   clang libclang-rt-14-dev
+  llvm  # llvm-symbolizer: sanitizer reports name their source lines
 )
 # Releases of libpng older than this lack fixes for its simplified read API.
 MIN_LIBPNG=1.6.39-2+deb12u6
