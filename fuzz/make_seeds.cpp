@@ -280,8 +280,9 @@ void MakePngs()
         Save(pngDir, "size-" + std::to_string(size[0]) + "x" + std::to_string(size[1]) + ".png", Png(chunks));
     }
     {
-        // As wide and as high as the kit takes, from a few hundred bytes.
-        for (const auto& size : {std::make_pair(4096, 64), std::make_pair(64, 4096)}) {
+        // As wide and as high as the kit takes. Kept thin: a fuzzer dwells
+        // on such seeds, and a large picture costs it milliseconds.
+        for (const auto& size : {std::make_pair(4096, 2), std::make_pair(2, 4096)}) {
             Bytes raw;
             size_t rowBytes = (size_t)(size.first + 7) / 8;
             for (int y = 0; y < size.second; y++) {

@@ -14,7 +14,8 @@ namespace {
 // The game's four tile layouts: total, columns, rows, tile width, height.
 const int kLayouts[][5] = {{2, 2, 1, 12, 196}, {2, 2, 1, 32, 71}, {3, 3, 1, 48, 48}, {10, 10, 1, 7, 11}};
 
-constexpr size_t kMostPixelsTwice = 1 << 20;
+// The game's largest picture fills the screen.
+constexpr size_t kScreenPixels = 364 * 363;
 
 void CheckPicture(const kit::Picture& picture)
 {
@@ -46,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     CheckPicture(*picture);
 
-    // The game's calls decode the file twice more: worth it for the pictures
-    // a game uses, not for a huge one that costs a second under the sanitizers.
-    if (picture->pixels.size() > kMostPixelsTwice) {
+    // The game's calls decode the file twice more: worth it for pictures of
+    // the sizes the game uses, not for larger ones that only cost time.
+    if (picture->pixels.size() > kScreenPixels) {
         return 0;
     }
     const char* path = WriteInputFile(data, size);
