@@ -16,6 +16,50 @@ const kit::AudioFormat kFormats[] = {{44100, 2}, {48000, 2}, {22050, 1}};
 // The longest sound the kit keeps, with room for the converter's rounding.
 constexpr size_t kMostSeconds = 181;
 
+// Decodes and checks what the decoder promises of a sound. Whether it decoded.
+bool DecodeAndCheck(const unsigned char* data, size_t size, const kit::AudioFormat& format)
+{
+    std::vector<int16_t> samples;
+    if (!kit::DecodeWav(data, size, format, &samples)) {
+        return false;
+    }
+    Require(!samples.empty(), "empty sound");
+    Require(samples.size() % (size_t)format.channels == 0, "partial sample frame");
+    Require(samples.size() <= kMostSeconds * format.rate * format.channels, "sound too long");
+    return true;
+}
+
+void PutLittle32(unsigned char* p, uint32_t value)
+{
+    for (int i = 0; i < 4; i++) {
+        p[i] = (unsigned char)(value >> (8 * i));
+    }
+}
+
+// The input with its RIFF length and any chunk length that overruns the
+// file set right. The kit refuses files whose lengths disagree before SDL
+// sees them, so most mutated files never get further; repaired, they carry
+// the mutated format fields on into SDL's parser and the converter.
+std::vector<unsigned char> Repaired(const uint8_t* data, size_t size)
+{
+    std::vector<unsigned char> bytes(data, data + size);
+    if (size < 12) {
+        return bytes;
+    }
+    PutLittle32(&bytes[4], (uint32_t)(size - 8));
+    size_t offset = 12;
+    while (offset + 8 <= size) {
+        uint32_t length = (uint32_t)bytes[offset + 4] | (uint32_t)bytes[offset + 5] << 8 |
+                          (uint32_t)bytes[offset + 6] << 16 | (uint32_t)bytes[offset + 7] << 24;
+        if (length > size - offset - 8) {
+            length = (uint32_t)(size - offset - 8);
+            PutLittle32(&bytes[offset + 4], length);
+        }
+        offset += 8 + (size_t)length + (length & 1);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -27,13 +71,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const kit::AudioFormat& format = kFormats[size % 3];
-    std::vector<int16_t> samples;
-    bool decoded = kit::DecodeWav(data, size, format, &samples);
-    if (decoded) {
-        Require(!samples.empty(), "empty sound");
-        Require(samples.size() % (size_t)format.channels == 0, "partial sample frame");
-        Require(samples.size() <= kMostSeconds * format.rate * format.channels, "sound too long");
-    }
+    std::vector<unsigned char> repaired = Repaired(data, size);
+    DecodeAndCheck(repaired.data(), repaired.size(), format);
+    bool decoded = DecodeAndCheck(data, size, format);
 
     const char* path = WriteInputFile(data, size);
     kit::StartSounds(true, format);
