@@ -100,18 +100,18 @@ bool DecodeWav(const unsigned char* data, size_t size, const AudioFormat& format
     if (stream == nullptr) {
         return false;
     }
-    SDL_AudioSpec spec;
+    SDL_AudioSpec loaded;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(stream, 1, &spec, &buffer, &length) == nullptr) {
+    if (SDL_LoadWAV_RW(stream, 1, &loaded, &buffer, &length) == nullptr) {
         return false;
     }
-    int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    bool ok = spec.channels >= 1 && spec.channels <= kMaxChannels && spec.freq >= kMinRate &&
-              spec.freq <= kMaxRate && frameBytes > 0 &&
-              length / (Uint32)frameBytes <= (Uint32)spec.freq * kMaxSeconds;
+    int frameBytes = SDL_AUDIO_BITSIZE(loaded.format) / 8 * loaded.channels;
+    bool ok = loaded.channels >= 1 && loaded.channels <= kMaxChannels && loaded.freq >= kMinRate &&
+              loaded.freq <= kMaxRate && frameBytes > 0 &&
+              length / (Uint32)frameBytes <= (Uint32)loaded.freq * kMaxSeconds;
     if (ok) {
-        SDL_AudioStream* converter = SDL_NewAudioStream(spec.format, spec.channels, spec.freq,
+        SDL_AudioStream* converter = SDL_NewAudioStream(loaded.format, loaded.channels, loaded.freq,
                                                         AUDIO_S16SYS, (Uint8)format.channels,
                                                         format.rate);
         ok = converter != nullptr && SDL_AudioStreamPut(converter, buffer, (int)length) == 0 &&

@@ -76,8 +76,8 @@ void ReleaseInstanceLock()
 
 void AudioCallback(void* userdata, Uint8* stream, int length)
 {
-    const SDL_AudioSpec* spec = (const SDL_AudioSpec*)userdata;
-    MixSounds((int16_t*)stream, length / (int)sizeof(int16_t) / spec->channels);
+    const SDL_AudioSpec* device = (const SDL_AudioSpec*)userdata;
+    MixSounds((int16_t*)stream, length / (int)sizeof(int16_t) / device->channels);
 }
 
 SDL_AudioSpec audioSpec;
