@@ -4,6 +4,7 @@
 //
 //   bench [--smoke] [--passes N] [--assets DIR]   timings; the figures last
 //   bench --verify [FRAMES]                        random frames, kit against the plain blitter
+//   --four-column-groups                           paint as machines without AVX2 do
 //
 // The output ends with these lines, for other tools to read:
 //   pass-ms <enemies> <median>          (for 0, 1000, 10000, 50000 enemies)
@@ -13,6 +14,7 @@
 #include "game_passes.h"
 #include "kit.h"
 #include "offscreen.h"
+#include "paint_rows.h"
 #include "sdl_draw.h"
 #include "verify.h"
 
@@ -162,13 +164,15 @@ bool ParseOptions(int argc, char** argv, Options* options)
             options->passes = std::max(1, atoi(argv[++i]));
         } else if (arg == "--assets" && hasValue) {
             options->assets = argv[++i];
+        } else if (arg == "--four-column-groups") {
+            kit::PaintInGroupsOfFourOnly(true);
         } else if (arg == "--verify") {
             options->verify = true;
             if (hasValue && argv[i + 1][0] != '-') {
                 options->verifyFrames = std::max(1, atoi(argv[++i]));
             }
         } else {
-            fprintf(stderr, "usage: bench [--smoke] [--passes N] [--assets DIR] | --verify [FRAMES]\n");
+            fprintf(stderr, "usage: bench [--four-column-groups] [--smoke] [--passes N] [--assets DIR] | --verify [FRAMES]\n");
             return false;
         }
     }

@@ -194,21 +194,22 @@ void PaintRowsOfFour(const PageArray<DrawCommand>& commands, const PageArray<uin
     PaintRowsWith<false>(commands, visible, screen);
 }
 
-// AVX2 where the processor has it. SHOOTER_KIT_BLEND=sse2 keeps to the
-// four-column groups, so that both ways can be checked on one machine.
-bool UseGroupsOfEight()
-{
-    const char* choice = getenv("SHOOTER_KIT_BLEND");
-    return __builtin_cpu_supports("avx2") && !(choice != nullptr && strcmp(choice, "sse2") == 0);
-}
+// AVX2 where the processor has it, unless a check of the other way asked
+// for groups of four.
+bool groupsOfFourOnly = false;
 
 }  // namespace
+
+void PaintInGroupsOfFourOnly(bool onlyFour)
+{
+    groupsOfFourOnly = onlyFour;
+}
 
 void PaintVisibleRows(const PageArray<DrawCommand>& commands, const PageArray<uint64_t>& visible,
                       Screen* screen)
 {
-    static const bool wide = UseGroupsOfEight();
-    if (wide) {
+    static const bool haveAvx2 = __builtin_cpu_supports("avx2");
+    if (haveAvx2 && !groupsOfFourOnly) {
         PaintRowsOfEight(commands, visible, screen);
     } else {
         PaintRowsOfFour(commands, visible, screen);

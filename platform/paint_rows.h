@@ -29,6 +29,10 @@ inline uint32_t BlendChannel(uint32_t source, uint32_t target, uint32_t alpha)
 void PaintVisibleRows(const PageArray<DrawCommand>& commands, const PageArray<uint64_t>& visible,
                       Screen* screen);
 
+// Keeps to groups of four even where AVX2 allows eight, so that a check can
+// try the painting of machines without AVX2 on one that has it.
+void PaintInGroupsOfFourOnly(bool onlyFour);
+
 }  // namespace kit
 
 #endif
