@@ -9,18 +9,6 @@
 
 namespace {
 
-// The lines of a frame that draw a given image.
-std::vector<std::string> Draws(const GameRun& run, int pass, const std::string& image)
-{
-    std::vector<std::string> found;
-    for (const std::string& line : run.Matching(pass, "DrawImage ")) {
-        if (line.find(" " + image + " ") != std::string::npos) {
-            found.push_back(line);
-        }
-    }
-    return found;
-}
-
 std::string BulletDraw(int x, int y)
 {
     return "DrawImage " + std::to_string(x) + " " + std::to_string(y) + " tama.png 1";
@@ -105,8 +93,8 @@ TEST_F(BulletsTest, RemovalAnywhereKeepsTheListWhole)
         };
         GameRun run = RunGame(options);
 
-        EXPECT_EQ(pass1, Draws(run, 1, "tama.png"));
-        EXPECT_EQ(pass2, Draws(run, 2, "tama.png"));
+        EXPECT_EQ(pass1, run.Draws(1, "tama.png"));
+        EXPECT_EQ(pass2, run.Draws(2, "tama.png"));
         kept.push_back(300);
         EXPECT_EQ(kept, BulletXs());
         EXPECT_EQ(10 * hits, Score);
@@ -130,7 +118,7 @@ TEST_F(BulletsTest, ShotFliesFiveAFrameAndLeavesInItsSixtiethFrame)
         if (pass <= 59) {
             expected.push_back(BulletDraw(185, 290 - 5 * pass));
         }
-        EXPECT_EQ(expected, Draws(run, pass, "tama.png"));
+        EXPECT_EQ(expected, run.Draws(pass, "tama.png"));
         EXPECT_EQ(pass <= 59 ? 1u : 0u, listLength[pass - 1]);
     }
 }
@@ -163,8 +151,8 @@ TEST_F(BulletsTest, TopEdgeTestIsSigned)
         };
         GameRun run = RunGame(options);
 
-        EXPECT_EQ(c.pass1, Draws(run, 1, "tama.png"));
-        EXPECT_TRUE(Draws(run, 2, "tama.png").empty());
+        EXPECT_EQ(c.pass1, run.Draws(1, "tama.png"));
+        EXPECT_TRUE(run.Draws(2, "tama.png").empty());
         EXPECT_TRUE(BulletXs().empty());
         EXPECT_EQ(c.hit ? 10 : 0, Score);
         ASSERT_NE(nullptr, EnemyList);
@@ -203,7 +191,7 @@ TEST_F(BulletsTest, BulletsResolveOldestFirstOnTheEnemyAsLeftByTheLastHit)
         EXPECT_EQ(c.score, Score);
         ASSERT_NE(nullptr, EnemyList);
         EXPECT_EQ(c.enemyY, EnemyList->y);
-        EXPECT_EQ(c.pass1, Draws(run, 1, "tama.png"));
+        EXPECT_EQ(c.pass1, run.Draws(1, "tama.png"));
     }
 }
 
@@ -216,8 +204,8 @@ TEST_F(BulletsTest, ImageIsLoadedOnceInTheFirstFrame)
     GameRun run = RunGame(options);
     EXPECT_EQ(1, run.Count("LoadImageFile tama.png 0 -> tama.png"));
     EXPECT_EQ(1, run.CountIn(1, "LoadImageFile tama.png 0 -> tama.png"));
-    EXPECT_TRUE(Draws(run, 1, "tama.png").empty());
-    EXPECT_EQ(std::vector<std::string>{BulletDraw(185, 285)}, Draws(run, 2, "tama.png"));
+    EXPECT_TRUE(run.Draws(1, "tama.png").empty());
+    EXPECT_EQ(std::vector<std::string>{BulletDraw(185, 285)}, run.Draws(2, "tama.png"));
 }
 
 // Within a frame the enemies come first, newest first, then the bullets,

@@ -15,18 +15,6 @@
 
 namespace {
 
-// The lines of a frame that draw a given image.
-std::vector<std::string> Draws(const GameRun& run, int pass, const std::string& image)
-{
-    std::vector<std::string> found;
-    for (const std::string& line : run.Matching(pass, "DrawImage ")) {
-        if (line.find(" " + image) != std::string::npos) {
-            found.push_back(line);
-        }
-    }
-    return found;
-}
-
 std::string EnemyDraw(int x, int y, int tile)
 {
     return "DrawImage " + std::to_string(x) + " " + std::to_string(y) + " tresla.png#" +
@@ -93,11 +81,11 @@ TEST_F(EnemiesTest, SpawnStepDrawsASecondNumberOnlyWhenItSpawns)
         }
         EXPECT_EQ(draws, run.Matching(2, "GetRandomUpTo"));
         if (c.spawnedX == 0) {
-            EXPECT_TRUE(Draws(run, 2, "tresla.png").empty());
+            EXPECT_TRUE(run.Draws(2, "tresla.png").empty());
             EXPECT_EQ(nullptr, EnemyList);
             continue;
         }
-        EXPECT_EQ(std::vector<std::string>{EnemyDraw(c.spawnedX, -47, 0)}, Draws(run, 2, "tresla.png"));
+        EXPECT_EQ(std::vector<std::string>{EnemyDraw(c.spawnedX, -47, 0)}, run.Draws(2, "tresla.png"));
         ASSERT_NE(nullptr, EnemyList);
         const Enemy& e = *EnemyList;
         EXPECT_EQ(1, e.animation);  // counted once by its first pass
@@ -131,7 +119,7 @@ TEST_F(EnemiesTest, TilesAreLoadedOnceInTheFirstFrame)
         for (auto line = pass1.begin(); line != loadAt; ++line) {
             EXPECT_EQ(std::string::npos, line->find("tresla.png#")) << *line;
         }
-        EXPECT_EQ(spawnFrame == 1 ? 1u : 0u, Draws(run, 1, "tresla.png").size());
+        EXPECT_EQ(spawnFrame == 1 ? 1u : 0u, run.Draws(1, "tresla.png").size());
     }
 }
 
@@ -166,10 +154,10 @@ TEST_F(EnemiesTest, SinksToTheBottomLineAndCyclesThreeTiles)
     };
     for (const auto& s : seen) {
         SCOPED_TRACE("frame " + std::to_string(s.pass));
-        EXPECT_EQ(std::vector<std::string>{EnemyDraw(120, s.y, s.tile)}, Draws(run, s.pass, "tresla.png"));
+        EXPECT_EQ(std::vector<std::string>{EnemyDraw(120, s.y, s.tile)}, run.Draws(s.pass, "tresla.png"));
     }
     for (int pass = 1; pass <= 400; pass++) {
-        ASSERT_EQ(1u, Draws(run, pass, "tresla.png").size()) << "frame " << pass;
+        ASSERT_EQ(1u, run.Draws(pass, "tresla.png").size()) << "frame " << pass;
     }
 }
 
@@ -240,7 +228,7 @@ TEST_F(EnemiesTest, OnlyAnEnemyHeldAtTheLineWithItsCounterAtZeroDrains)
         Shown shown;
         shown.Watch(options);
         GameRun run = RunGame(options);
-        EXPECT_EQ(std::vector<std::string>{c.draw}, Draws(run, 1, "tresla.png"));
+        EXPECT_EQ(std::vector<std::string>{c.draw}, run.Draws(1, "tresla.png"));
         EXPECT_EQ(std::vector<int32_t>{c.leftGauge}, shown.leftGauge);
         ASSERT_NE(nullptr, EnemyList);
         EXPECT_EQ((c.animation + 1) % 60, EnemyList->animation);
@@ -313,8 +301,8 @@ TEST_F(EnemiesTest, RemovalAnywhereKeepsTheListWhole)
         shown.Watch(options);
         GameRun run = RunGame(options);
 
-        EXPECT_EQ(pass1, Draws(run, 1, "tresla.png"));
-        EXPECT_EQ(pass2, Draws(run, 2, "tresla.png"));
+        EXPECT_EQ(pass1, run.Draws(1, "tresla.png"));
+        EXPECT_EQ(pass2, run.Draws(2, "tresla.png"));
         EXPECT_EQ(1000 + cashed, shown.score[0]);
         EXPECT_EQ(196 - removed, shown.rightGauge[0]);
         kept.insert(kept.begin(), 265);
@@ -353,9 +341,9 @@ TEST_F(EnemiesTest, EnemyShotDownIsDrawnThatFrameAndRemovedTheNext)
         Shown shown;
         shown.Watch(options);
         GameRun run = RunGame(options);
-        EXPECT_EQ(std::vector<std::string>{EnemyDraw(100, 100, 0)}, Draws(run, 1, "tresla.png"));
-        EXPECT_TRUE(Draws(run, 2, "tresla.png").empty());
-        EXPECT_TRUE(Draws(run, 1, "tama.png").empty());
+        EXPECT_EQ(std::vector<std::string>{EnemyDraw(100, 100, 0)}, run.Draws(1, "tresla.png"));
+        EXPECT_TRUE(run.Draws(2, "tresla.png").empty());
+        EXPECT_TRUE(run.Draws(1, "tama.png").empty());
         EXPECT_EQ(c.score, std::vector<int32_t>(shown.score.begin(), shown.score.begin() + 2));
         EXPECT_EQ((std::vector<int32_t>{196, 195, 195}), shown.rightGauge);
         EXPECT_EQ(nullptr, EnemyList);

@@ -11,18 +11,6 @@ namespace {
 
 enum HitKind { NO_HIT, EDGE_HIT, CENTRE_HIT };
 
-// The lines of a frame that draw a given image.
-std::vector<std::string> Draws(const GameRun& run, int pass, const std::string& image)
-{
-    std::vector<std::string> found;
-    for (const std::string& line : run.Matching(pass, "DrawImage ")) {
-        if (line.find(" " + image + " ") != std::string::npos) {
-            found.push_back(line);
-        }
-    }
-    return found;
-}
-
 const char* KindName(HitKind kind)
 {
     return kind == NO_HIT ? "no hit" : kind == EDGE_HIT ? "edge hit" : "centre hit";
@@ -242,8 +230,8 @@ TEST(BulletHitInGame, HitAfterADrainReadsTheGaugeBelowZero)
         EXPECT_EQ((std::vector<int32_t>{10, 10 + c.gain}), score);
         EXPECT_EQ((std::vector<int32_t>{196, 195}), rightGauge);
         EXPECT_EQ(std::vector<std::string>{"DrawImage 100 250 tresla.png#0 1"},
-                  Draws(run, 1, "tresla.png#0"));
-        EXPECT_TRUE(Draws(run, 2, "tresla.png#0").empty());
+                  run.Draws(1, "tresla.png#0"));
+        EXPECT_TRUE(run.Draws(2, "tresla.png#0").empty());
         EXPECT_EQ(nullptr, EnemyList);
         EXPECT_EQ(nullptr, BulletListHead);
     }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,21 @@ std::vector<std::string> GameRun::Matching(int pass, const std::string& prefix) 
     std::vector<std::string> found;
     for (const std::string& line : Pass(pass)) {
         if (line.rfind(prefix, 0) == 0) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+std::vector<std::string> GameRun::Draws(int pass, const std::string& image) const
+{
+    std::vector<std::string> found;
+    for (const std::string& line : Matching(pass, "DrawImage ")) {
+        // DrawImage x y handle transparent
+        std::istringstream words(line);
+        std::string verb, x, y, handle;
+        words >> verb >> x >> y >> handle;
+        if (handle == image || handle.rfind(image + "#", 0) == 0) {
             found.push_back(line);
         }
     }

@@ -47,6 +47,9 @@ struct GameRun {
     int CountIn(int pass, const std::string& line) const;
     // Lines of a frame that start with a prefix.
     std::vector<std::string> Matching(int pass, const std::string& prefix) const;
+    // The DrawImage lines of a frame that draw an image: "tama.png", one tile
+    // ("tresla.png#0"), or any tile of a tile load ("tresla.png").
+    std::vector<std::string> Draws(int pass, const std::string& image) const;
     uint32_t Pixel(int pass, int x, int y) const;
 };
 
