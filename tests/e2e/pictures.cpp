@@ -149,23 +149,20 @@ int OpaqueMismatches(const Picture& screen, const Picture& image, int x, int y)
 
 bool ShownAt(const Picture& screen, const Picture& background, const Picture& image, int x, int y)
 {
-    bool differs = false;
+    if (OpaqueMismatches(screen, image, x, y) != 0) {
+        return false;
+    }
+    // Shown, not merely matched by a background of the same colours.
     for (int row = 0; row < image.height; row++) {
         for (int column = 0; column < image.width; column++) {
             uint32_t pixel = image.At(column, row);
-            if (pixel >> 24 != 255) {
-                continue;
-            }
-            if (!Inside(screen, x + column, y + row) ||
-                (screen.At(x + column, y + row) & kColour) != (pixel & kColour)) {
-                return false;
-            }
-            if ((background.At(x + column, y + row) & kColour) != (pixel & kColour)) {
-                differs = true;
+            if (pixel >> 24 == 255 &&
+                (background.At(x + column, y + row) & kColour) != (pixel & kColour)) {
+                return true;
             }
         }
     }
-    return differs;
+    return false;
 }
 
 int CountMedals(const Picture& screen, const GamePictures& game)
