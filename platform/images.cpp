@@ -3,7 +3,6 @@
 #include "kit_internal.h"
 
 #include <png.h>
-#include <stdio.h>
 
 #include <string.h>
 
@@ -16,6 +15,8 @@ namespace {
 constexpr size_t kMaxImageFileBytes = 32u << 20;
 // Tile loads beyond this many tiles are taken as garbage arguments.
 constexpr int kMaxTiles = 1 << 16;
+const std::string kTooLarge =
+    "larger than " + std::to_string(kMaxScreenSide) + " x " + std::to_string(kMaxScreenSide) + " pixels";
 
 // Handle h is images[h - 1]; 0 is never a valid handle. Handles are not
 // reused while the kit runs, so a stale handle can never draw another image.
@@ -40,7 +41,7 @@ uint32_t ReadBig32(const unsigned char* p)
 // must lie inside the file, and a whole PNG ends with its end chunk. And the
 // image data must be able to hold the pixels that the header claims, so that
 // a few bytes cannot make the kit set aside a 64 MB picture for nothing.
-bool ChunksFitTheFile(const unsigned char* data, size_t size)
+bool ChunksFitTheFile(const unsigned char* data, size_t size, std::string* why)
 {
     static const unsigned char kEndChunk[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
     // Deflate turns one byte into at most 1032 (a 258-byte match in 2 bits).
@@ -51,10 +52,15 @@ bool ChunksFitTheFile(const unsigned char* data, size_t size)
     while (size >= 12 && offset <= size - 12) {
         const unsigned char* chunk = data + offset;
         if (memcmp(chunk, kEndChunk, sizeof kEndChunk) == 0) {
-            return dataBytes * kMostInflation * 8 >= pixelBits;
+            if (dataBytes * kMostInflation * 8 < pixelBits) {
+                *why = "too little image data for the size it claims";
+                return false;
+            }
+            return true;
         }
         uint32_t length = ReadBig32(chunk);
         if (length > size - offset - 12) {
+            *why = "cut short or damaged";
             return false;
         }
         if (memcmp(chunk + 4, "IHDR", 4) == 0 && length >= 10 && offset == 8) {
@@ -63,6 +69,7 @@ bool ChunksFitTheFile(const unsigned char* data, size_t size)
             int colourType = chunk[17];
             int channels = colourType < 7 ? kChannels[colourType] : 0;
             if (width > (uint64_t)kMaxScreenSide || height > (uint64_t)kMaxScreenSide) {
+                *why = kTooLarge;
                 return false;
             }
             pixelBits = width * height * channels * chunk[16];
@@ -71,65 +78,52 @@ bool ChunksFitTheFile(const unsigned char* data, size_t size)
         }
         offset += 12 + (size_t)length;
     }
+    *why = "cut short or damaged";
     return false;
 }
 
-std::shared_ptr<Picture> LoadPicture(const char* fileName)
+std::shared_ptr<Picture> LoadPicture(const char* fileName, std::string* why)
 {
     std::vector<unsigned char> bytes;
-    if (!ReadWholeFile(fileName, kMaxImageFileBytes, &bytes)) {
+    if (!ReadWholeFile(fileName, kMaxImageFileBytes, &bytes, why)) {
         return nullptr;
     }
-    return DecodePng(bytes.data(), bytes.size());
+    return DecodePng(bytes.data(), bytes.size(), why);
+}
+
+std::string NameOf(const char* fileName)
+{
+    return fileName != nullptr ? fileName : "";
 }
 
 }  // namespace
 
-bool ReadWholeFile(const char* fileName, size_t maxBytes, std::vector<unsigned char>* bytes)
+std::shared_ptr<Picture> DecodePng(const unsigned char* data, size_t size, std::string* why)
 {
-    if (fileName == nullptr) {
-        return false;
+    std::string reason;
+    if (why == nullptr) {
+        why = &reason;
     }
-    FILE* file = fopen(fileName, "rb");
-    if (file == nullptr) {
-        return false;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (data == nullptr || size < sizeof kSignature || memcmp(data, kSignature, sizeof kSignature) != 0) {
+        *why = "not a PNG file";
+        return nullptr;
     }
-    bytes->clear();
-    unsigned char chunk[65536];
-    bool ok = true;
-    for (;;) {
-        size_t got = fread(chunk, 1, sizeof chunk, file);
-        if (got > 0) {
-            if (bytes->size() + got > maxBytes) {
-                ok = false;
-                break;
-            }
-            bytes->insert(bytes->end(), chunk, chunk + got);
-        }
-        if (got < sizeof chunk) {
-            ok = !ferror(file);
-            break;
-        }
-    }
-    fclose(file);
-    return ok;
-}
-
-std::shared_ptr<Picture> DecodePng(const unsigned char* data, size_t size)
-{
-    if (data == nullptr || !ChunksFitTheFile(data, size)) {
+    if (!ChunksFitTheFile(data, size, why)) {
         return nullptr;
     }
     png_image image;
     memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size)) {
+        *why = std::string("damaged: ") + image.message;
         png_image_free(&image);
         return nullptr;
     }
     // The header may claim any size; nothing real is larger than this.
     if (image.width == 0 || image.height == 0 || image.width > (png_uint_32)kMaxScreenSide ||
         image.height > (png_uint_32)kMaxScreenSide) {
+        *why = kTooLarge;
         png_image_free(&image);
         return nullptr;
     }
@@ -142,6 +136,7 @@ std::shared_ptr<Picture> DecodePng(const unsigned char* data, size_t size)
     image.format = PNG_FORMAT_BGRA;
     picture->pixels.resize((size_t)picture->width * picture->height);
     if (!png_image_finish_read(&image, nullptr, picture->pixels.data(), 0, nullptr)) {
+        *why = std::string("damaged: ") + image.message;
         png_image_free(&image);
         return nullptr;
     }
@@ -180,9 +175,12 @@ using namespace kit;
 
 int LoadImageFile(const char* fileName, int flags)
 {
-    std::shared_ptr<Picture> picture = LoadPicture(fileName);
+    std::string why;
+    std::shared_ptr<Picture> picture = LoadPicture(fileName, &why);
     int handle = -1;
-    if (picture != nullptr) {
+    if (picture == nullptr) {
+        KitLog(NameOf(fileName) + ": " + why);
+    } else {
         Image image;
         image.width = picture->width;
         image.height = picture->height;
@@ -191,7 +189,7 @@ int LoadImageFile(const char* fileName, int flags)
         handle = AddImage(std::move(image));
     }
     if (Tracing()) {
-        Trace("LoadImageFile " + std::string(fileName ? fileName : "") + " " + std::to_string(flags) +
+        Trace("LoadImageFile " + NameOf(fileName) + " " + std::to_string(flags) +
               " -> " + ImageName(handle));
     }
     return handle;
@@ -204,7 +202,8 @@ int LoadImageTiles(const char* fileName, int total, int columns, int rows, int t
     bool argumentsOk = handles != nullptr && total > 0 && total <= kMaxTiles && columns > 0 &&
                        rows > 0 && tileWidth > 0 && tileHeight > 0 &&
                        tileWidth <= kMaxScreenSide && tileHeight <= kMaxScreenSide;
-    std::shared_ptr<Picture> picture = argumentsOk ? LoadPicture(fileName) : nullptr;
+    std::string why = "no such tile layout";
+    std::shared_ptr<Picture> picture = argumentsOk ? LoadPicture(fileName, &why) : nullptr;
     if (picture != nullptr) {
         // Every tile must lie inside the picture; one that does not fails the load.
         bool fits = true;
@@ -221,11 +220,18 @@ int LoadImageTiles(const char* fileName, int total, int columns, int rows, int t
                 tile.y = (i / columns) * tileHeight;
                 tile.width = tileWidth;
                 tile.height = tileHeight;
-                tile.name = std::string(fileName) + "#" + std::to_string(i);
+                tile.name = NameOf(fileName) + "#" + std::to_string(i);
                 handles[i] = AddImage(std::move(tile));
             }
             result = 0;
+        } else {
+            why = std::to_string(total) + " tiles of " + std::to_string(tileWidth) + " x " +
+                  std::to_string(tileHeight) + " do not fit in its " + std::to_string(picture->width) +
+                  " x " + std::to_string(picture->height) + " picture";
         }
+    }
+    if (result != 0) {
+        KitLog(NameOf(fileName) + ": " + why);
     }
     if (result != 0 && handles != nullptr) {
         for (int i = 0; i < total; i++) {
@@ -233,7 +239,7 @@ int LoadImageTiles(const char* fileName, int total, int columns, int rows, int t
         }
     }
     if (Tracing()) {
-        Trace("LoadImageTiles " + std::string(fileName ? fileName : "") + " " + std::to_string(total) +
+        Trace("LoadImageTiles " + NameOf(fileName) + " " + std::to_string(total) +
               " " + std::to_string(columns) + " " + std::to_string(rows) + " " +
               std::to_string(tileWidth) + " " + std::to_string(tileHeight) + " " +
               std::to_string(flags) + " -> " + std::to_string(result));

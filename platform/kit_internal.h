@@ -48,26 +48,41 @@ void ResolveBackScreen();
 const Image* FindImage(int handle);
 void ReleaseAllImages();
 
-// Reads a whole file, refusing one larger than maxBytes. False on any failure.
-bool ReadWholeFile(const char* fileName, size_t maxBytes, std::vector<unsigned char>* bytes);
+// One line on standard error: why the kit could not start, or why a file
+// did not load. The game itself never shows a message.
+void KitLog(const std::string& line);
 
-// Decodes a PNG held in memory. Null on any failure, never throws.
-std::shared_ptr<Picture> DecodePng(const unsigned char* data, size_t size);
+// Reads a whole regular file, refusing one larger than maxBytes and never
+// blocking on one of another kind. False on any failure, with the reason in
+// *why ("no such file") when why is given.
+bool ReadWholeFile(const char* fileName, size_t maxBytes, std::vector<unsigned char>* bytes,
+                   std::string* why = nullptr);
+
+// Decodes a PNG held in memory. Null on any failure, with the reason in *why
+// when given; never throws.
+std::shared_ptr<Picture> DecodePng(const unsigned char* data, size_t size,
+                                   std::string* why = nullptr);
 
 // Sound.
 struct AudioFormat {
     int rate = 44100;
     int channels = 2;  // samples are signed 16-bit, interleaved
 };
-// Decodes a WAV held in memory into the given format. False on any failure.
+// Decodes a WAV held in memory into the given format. False on any failure,
+// with the reason in *why when given.
 bool DecodeWav(const unsigned char* data, size_t size, const AudioFormat& format,
-               std::vector<int16_t>* samples);
+               std::vector<int16_t>* samples, std::string* why = nullptr);
 void StartSounds(bool available, const AudioFormat& format);
 void StopSounds();
 // Mixes every sounding play into out (frames * channels samples).
 void MixSounds(int16_t* out, int frames);
 // Set by the window to guard the plays against its audio thread.
 void SetAudioLock(void (*lock)(), void (*unlock)());
+
+// One copy per user: false when another copy holds the lock. Held until
+// released or until the process ends, however it ends.
+bool TakeInstanceLock();
+void ReleaseInstanceLock();
 
 // Names for the call trace.
 std::string ImageName(int handle);

@@ -21,6 +21,7 @@ int Startup(int width, int height)
     (void)width;
     (void)height;
     if (script.failStartup) {
+        KitLog("shooter: cannot start: the offscreen run is set to fail at start");
         return -1;
     }
     pass = 0;

@@ -48,13 +48,14 @@ uint16_t ReadLittle16(const unsigned char* p)
 
 // Walks the RIFF chunks ourselves before SDL sees the file: every chunk must
 // lie inside the file, and the format must be one a sound effect can have.
-bool CheckWavLayout(const unsigned char* data, size_t size)
+// Empty when the layout is sound, else what is wrong with it.
+std::string WavLayoutFault(const unsigned char* data, size_t size)
 {
     if (size < 12 || memcmp(data, "RIFF", 4) != 0 || memcmp(data + 8, "WAVE", 4) != 0) {
-        return false;
+        return "not a WAV file";
     }
     if ((uint64_t)ReadLittle32(data + 4) + 8 > size) {
-        return false;
+        return "cut short or damaged";
     }
     bool haveFormat = false, haveData = false;
     size_t offset = 12;
@@ -62,11 +63,11 @@ bool CheckWavLayout(const unsigned char* data, size_t size)
         const unsigned char* chunk = data + offset;
         uint64_t length = ReadLittle32(chunk + 4);
         if (length > size - offset - 8) {
-            return false;
+            return "cut short or damaged";
         }
         if (memcmp(chunk, "fmt ", 4) == 0) {
             if (length < 16) {
-                return false;
+                return "damaged format chunk";
             }
             int channels = ReadLittle16(chunk + 10);
             uint32_t rate = ReadLittle32(chunk + 12);
@@ -74,7 +75,8 @@ bool CheckWavLayout(const unsigned char* data, size_t size)
             int bits = ReadLittle16(chunk + 22);
             if (channels < 1 || channels > kMaxChannels || rate < (uint32_t)kMinRate ||
                 rate > (uint32_t)kMaxRate || blockAlign == 0 || bits == 0 || bits > 64) {
-                return false;
+                return "unusable format: " + std::to_string(channels) + " channels at " +
+                       std::to_string(rate) + " Hz";
             }
             haveFormat = true;
         } else if (memcmp(chunk, "data", 4) == 0) {
@@ -82,15 +84,23 @@ bool CheckWavLayout(const unsigned char* data, size_t size)
         }
         offset += 8 + length + (length & 1);
     }
-    return haveFormat && haveData;
+    if (!haveFormat || !haveData) {
+        return haveFormat ? "no sound data" : "no format chunk";
+    }
+    return "";
 }
 
 }  // namespace
 
 bool DecodeWav(const unsigned char* data, size_t size, const AudioFormat& format,
-               std::vector<int16_t>* samples)
+               std::vector<int16_t>* samples, std::string* why)
 {
-    if (data == nullptr || !CheckWavLayout(data, size)) {
+    std::string reason;
+    if (why == nullptr) {
+        why = &reason;
+    }
+    *why = data == nullptr ? "not a WAV file" : WavLayoutFault(data, size);
+    if (!why->empty()) {
         return false;
     }
     SDL_SetHint(SDL_HINT_WAVE_RIFF_CHUNK_SIZE, "strict");
@@ -98,18 +108,25 @@ bool DecodeWav(const unsigned char* data, size_t size, const AudioFormat& format
     SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "strict");
     SDL_RWops* stream = SDL_RWFromConstMem(data, (int)size);
     if (stream == nullptr) {
+        *why = SDL_GetError();
         return false;
     }
     SDL_AudioSpec loaded;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
     if (SDL_LoadWAV_RW(stream, 1, &loaded, &buffer, &length) == nullptr) {
+        *why = std::string("damaged: ") + SDL_GetError();
         return false;
     }
     int frameBytes = SDL_AUDIO_BITSIZE(loaded.format) / 8 * loaded.channels;
     bool ok = loaded.channels >= 1 && loaded.channels <= kMaxChannels && loaded.freq >= kMinRate &&
-              loaded.freq <= kMaxRate && frameBytes > 0 &&
-              length / (Uint32)frameBytes <= (Uint32)loaded.freq * kMaxSeconds;
+              loaded.freq <= kMaxRate && frameBytes > 0;
+    if (!ok) {
+        *why = "unusable format";
+    } else if (length / (Uint32)frameBytes > (Uint32)loaded.freq * kMaxSeconds) {
+        *why = "longer than " + std::to_string(kMaxSeconds) + " seconds";
+        ok = false;
+    }
     if (ok) {
         SDL_AudioStream* converter = SDL_NewAudioStream(loaded.format, loaded.channels, loaded.freq,
                                                         AUDIO_S16SYS, (Uint8)format.channels,
@@ -125,12 +142,19 @@ bool DecodeWav(const unsigned char* data, size_t size, const AudioFormat& format
                 samples->resize((size_t)got / sizeof(int16_t));
             }
         }
+        if (!ok) {
+            *why = std::string("cannot convert: ") + SDL_GetError();
+        }
         if (converter != nullptr) {
             SDL_FreeAudioStream(converter);
         }
     }
     SDL_FreeWAV(buffer);
-    return ok && !samples->empty();
+    if (ok && samples->empty()) {
+        *why = "no sound data";
+        ok = false;
+    }
+    return ok;
 }
 
 void SetAudioLock(void (*lock)(), void (*unlock)())
@@ -139,10 +163,14 @@ void SetAudioLock(void (*lock)(), void (*unlock)())
     unlockAudio = unlock != nullptr ? unlock : NoLock;
 }
 
+// Called before the device plays, so the mixer never reads a format that is
+// still being set.
 void StartSounds(bool available, const AudioFormat& format)
 {
+    lockAudio();
     soundAvailable = available;
     outputFormat = format;
+    unlockAudio();
 }
 
 void StopSounds()
@@ -192,9 +220,13 @@ int LoadSoundFile(const char* fileName, int playBuffers, int reserved)
     int handle = -1;
     std::vector<unsigned char> bytes;
     auto samples = std::make_shared<std::vector<int16_t>>();
-    if (soundAvailable && playBuffers >= 1 && playBuffers <= kMaxPlayBuffers &&
-        ReadWholeFile(fileName, kMaxSoundFileBytes, &bytes) &&
-        DecodeWav(bytes.data(), bytes.size(), outputFormat, samples.get())) {
+    std::string why;
+    if (!soundAvailable) {
+        why = "no sound device";
+    } else if (playBuffers < 1 || playBuffers > kMaxPlayBuffers) {
+        why = std::to_string(playBuffers) + " play buffers";
+    } else if (ReadWholeFile(fileName, kMaxSoundFileBytes, &bytes, &why) &&
+               DecodeWav(bytes.data(), bytes.size(), outputFormat, samples.get(), &why)) {
         Sound sound;
         sound.name = fileName;
         sound.samples = std::move(samples);
@@ -205,8 +237,12 @@ int LoadSoundFile(const char* fileName, int playBuffers, int reserved)
         unlockAudio();
         handle = (int)sounds.size();
     }
+    std::string name = fileName != nullptr ? fileName : "";
+    if (handle == -1) {
+        KitLog(name + ": " + why);
+    }
     if (Tracing()) {
-        Trace("LoadSoundFile " + std::string(fileName ? fileName : "") + " " +
+        Trace("LoadSoundFile " + name + " " +
               std::to_string(playBuffers) + " " + std::to_string(reserved) + " -> " +
               SoundName(handle));
     }

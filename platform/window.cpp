@@ -2,12 +2,10 @@
 #include "kit_internal.h"
 
 #include <SDL.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include <chrono>
-#include <string.h>
 #include <thread>
 #include <vector>
 
@@ -22,57 +20,12 @@ SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 SDL_AudioDeviceID audioDevice = 0;
-int instanceLock = -1;
 bool closed = false;
 bool focusLost = false;
 bool minimized = false;
 std::chrono::steady_clock::duration refreshPeriod;
 std::chrono::steady_clock::time_point lastPresent;
 int vsyncTrust = 0;  // frames left in which presents are taken to wait for vsync
-
-// One copy per user at a time. The lock is a listening socket in the
-// abstract namespace: no file that could be planted or left stale, and it
-// vanishes with the process however that ends. A name held by another user
-// is not ours and does not stop us.
-bool TakeInstanceLock()
-{
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return true;  // no way to tell; let the game run
-    }
-    sockaddr_un address;
-    memset(&address, 0, sizeof address);
-    address.sun_family = AF_UNIX;
-    std::string name = "shooter-game-instance-" + std::to_string(getuid());
-    memcpy(address.sun_path + 1, name.data(), name.size());
-    socklen_t length = (socklen_t)(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    if (bind(fd, (sockaddr*)&address, length) == 0 && listen(fd, 1) == 0) {
-        instanceLock = fd;
-        return true;
-    }
-    close(fd);
-    int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (probe < 0) {
-        return true;
-    }
-    bool ours = false;
-    if (connect(probe, (sockaddr*)&address, length) == 0) {
-        ucred peer;
-        socklen_t peerLength = sizeof peer;
-        ours = getsockopt(probe, SOL_SOCKET, SO_PEERCRED, &peer, &peerLength) == 0 &&
-               peer.uid == getuid();
-    }
-    close(probe);
-    return !ours;
-}
-
-void ReleaseInstanceLock()
-{
-    if (instanceLock >= 0) {
-        close(instanceLock);
-        instanceLock = -1;
-    }
-}
 
 void AudioCallback(void* userdata, Uint8* stream, int length)
 {
@@ -114,10 +67,13 @@ void StartAudio()
             format.channels = audioSpec.channels;
             available = true;
             SetAudioLock(LockAudio, UnlockAudio);
-            SDL_PauseAudioDevice(audioDevice, 0);
         }
     }
+    // The mixer's format is set before the device first asks for sound.
     StartSounds(available, format);
+    if (available) {
+        SDL_PauseAudioDevice(audioDevice, 0);
+    }
 }
 
 void StopAudio()
@@ -131,32 +87,109 @@ void StopAudio()
 
 void Shutdown();
 
+// Video drivers that show nothing: a game on one of them would run unseen,
+// holding the one-copy lock against the user's next start.
+bool ShowsNoWindow(const char* driver)
+{
+    static const char* const kInvisible[] = {"dummy", "offscreen", "evdev"};
+    if (driver == nullptr) {
+        return true;
+    }
+    for (const char* name : kInvisible) {
+        if (SDL_strcasecmp(driver, name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HasValue(const char* name)
+{
+    const char* value = getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Why no display could be opened, naming the one that was to be used.
+std::string NoDisplay()
+{
+    if (!HasValue("DISPLAY") && !HasValue("WAYLAND_DISPLAY")) {
+        return "no display (DISPLAY is not set)";
+    }
+    std::string name = HasValue("DISPLAY") ? std::string("DISPLAY=") + getenv("DISPLAY")
+                                      : std::string("WAYLAND_DISPLAY=") + getenv("WAYLAND_DISPLAY");
+    return "cannot open the display (" + name + "): " + SDL_GetError();
+}
+
+// Left to itself SDL tries its video drivers in turn and ends, with no
+// display, on one that shows nothing. So unless the user names a driver,
+// the kit tries only those that put a window on a screen, in SDL's order.
+// Wayland is passed over where no compositor can be named: its library would
+// print a complaint of its own that hides the real cause.
+bool StartVideo()
+{
+    if (HasValue("SDL_VIDEODRIVER")) {
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    bool waylandReachable = HasValue("WAYLAND_DISPLAY") || HasValue("WAYLAND_SOCKET") || HasValue("XDG_RUNTIME_DIR");
+    std::string firstError;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); i++) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (ShowsNoWindow(driver) || (SDL_strcasecmp(driver, "wayland") == 0 && !waylandReachable)) {
+            continue;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            return true;
+        }
+        if (firstError.empty()) {
+            firstError = SDL_GetError();
+        }
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+    SDL_SetError("%s", firstError.empty() ? "no video driver" : firstError.c_str());
+    return false;
+}
+
+int Fail(const std::string& why)
+{
+    KitLog("shooter: cannot start: " + why);
+    Shutdown();
+    return -1;
+}
+
 int Startup(int width, int height)
 {
     closed = false;
     focusLost = false;
     minimized = false;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!TakeInstanceLock()) {
+        KitLog("shooter: cannot start: another copy is already running for this user");
         return -1;
     }
-    if (!TakeInstanceLock()) {
-        SDL_Quit();
-        return -1;
+    if (SDL_Init(SDL_INIT_EVENTS) != 0 || !StartVideo()) {
+        return Fail(NoDisplay());
+    }
+    // Only a driver that the user named can be one of these.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (ShowsNoWindow(driver)) {
+        return Fail(std::string("the video driver \"") + (driver != nullptr ? driver : "") +
+                    "\" shows no window (SDL_VIDEODRIVER is set)");
     }
     // Shown only once the renderer is made: an OpenGL renderer replaces the
     // window it is given, and a shown window would flash up twice.
     window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               SDL_WINDOW_HIDDEN);
-    if (window != nullptr) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (window == nullptr) {
+        return Fail(std::string("no window: ") + SDL_GetError());
     }
-    if (renderer != nullptr) {
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                    width, height);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (renderer == nullptr) {
+        return Fail(std::string("no renderer: ") + SDL_GetError());
     }
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                width, height);
     if (texture == nullptr) {
-        Shutdown();
-        return -1;
+        return Fail(std::string("no texture: ") + SDL_GetError());
     }
     // Black until the first frame, should the window be exposed before it.
     std::vector<uint32_t> black((size_t)width * height, 0u);
@@ -204,6 +237,18 @@ void ShowTexture()
     SDL_RenderPresent(renderer);
 }
 
+// The last frame again, for a window uncovered. It does not wait for the
+// display: a frame waits only in its present, and a repaint inside the
+// message pump would make that frame last two refreshes.
+void Repaint()
+{
+    bool vsync = SDL_RenderSetVSync(renderer, 0) == 0;
+    ShowTexture();
+    if (vsync) {
+        SDL_RenderSetVSync(renderer, 1);
+    }
+}
+
 void HandleEvent(const SDL_Event& event)
 {
     if (event.type == SDL_QUIT) {
@@ -216,7 +261,7 @@ void HandleEvent(const SDL_Event& event)
         case SDL_WINDOWEVENT_MINIMIZED: minimized = true; break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: minimized = false; break;
-        case SDL_WINDOWEVENT_EXPOSED: ShowTexture(); break;
+        case SDL_WINDOWEVENT_EXPOSED: Repaint(); break;
         }
     }
 }

@@ -1,6 +1,6 @@
-// Files the game cannot load leave -1 behind, and the game plays on without
-// a word: nothing on standard output or standard error, whatever is wrong
-// with them.
+// Files the game cannot load leave -1 behind, and the game plays on. The kit
+// says on standard error, one line a file, which file did not load and why;
+// nothing else is written, whatever is wrong with them.
 #include "fixtures.h"
 #include "harness.h"
 
@@ -8,9 +8,13 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <zlib.h>
+
+#include <sstream>
 
 #include <functional>
 #include <string>
@@ -25,6 +29,10 @@ using Bytes = std::vector<unsigned char>;
 const char* const kImages[] = {"stage.png", "time.png", "bar.png", "parvi.png", "medaru.png",
                                "tama.png", "tresla.png", "number_s.png"};
 const char* const kSounds[] = {"shot.wav", "reload_start.wav", "reload_end.wav"};
+// Start-up's eight loads, then the first frame's enemies, bullets and scores.
+const char* const kLoadOrder[] = {"stage.png", "time.png", "bar.png", "parvi.png", "medaru.png",
+                                  "shot.wav", "reload_start.wav", "reload_end.wav",
+                                  "tresla.png", "tama.png", "number_s.png"};
 
 // Whatever the process writes to its standard output and error while alive.
 class OutputCapture {
@@ -97,25 +105,34 @@ Bytes Resized(const Bytes& png, uint32_t width, uint32_t height)
     return Set(resized, 29, (uint32_t)crc32(0, &resized[12], 17), true);
 }
 
+// What stands in a file's place: the file itself, spoiled, or something that
+// is no file at all.
+enum class Stand { FILE, FOLDER, FIFO, SOCKET, DEVICE };
+
 // One way of spoiling every file: what a picture becomes, what a sound
-// becomes, or a folder in the place of each.
+// becomes, or what stands there instead; and what the kit's line says.
 struct Spoiling {
     const char* name;
     std::function<Bytes(const Bytes& picture)> picture;
     std::function<Bytes(const Bytes& sound)> sound;
-    bool folder = false;
+    Stand stand;
+    const char* pictureReason;
+    const char* soundReason;
 };
 
 const Spoiling kSpoilings[] = {
-    {"empty", [](const Bytes&) { return Bytes(); }, [](const Bytes&) { return Bytes(); }},
+    {"empty", [](const Bytes&) { return Bytes(); }, [](const Bytes&) { return Bytes(); }, Stand::FILE,
+     "not a PNG file", "not a WAV file"},
     {"cut in half",
      [](const Bytes& png) { return Bytes(png.begin(), png.begin() + (long)png.size() / 2); },
-     [](const Bytes& wav) { return Bytes(wav.begin(), wav.begin() + (long)wav.size() / 2); }},
+     [](const Bytes& wav) { return Bytes(wav.begin(), wav.begin() + (long)wav.size() / 2); }, Stand::FILE,
+     "cut short or damaged", "cut short or damaged"},
     {"of the other kind", [](const Bytes&) { return Assets("shot.wav"); },
-     [](const Bytes&) { return Assets("tama.png"); }},
+     [](const Bytes&) { return Assets("tama.png"); }, Stand::FILE, "not a PNG file", "not a WAV file"},
     // A picture 100000 pixels square; a sound at one sample a second.
     {"claiming absurd sizes", [](const Bytes& png) { return Resized(png, 100000, 100000); },
-     [](const Bytes& wav) { return Set(wav, 24, 1, false); }},
+     [](const Bytes& wav) { return Set(wav, 24, 1, false); }, Stand::FILE,
+     "larger than 4096 x 4096 pixels", "unusable format: 1 channels at 1 Hz"},
     {"damaged inside",
      [](const Bytes& png) {
          Bytes damaged = png;
@@ -123,22 +140,51 @@ const Spoiling kSpoilings[] = {
          return damaged;
      },
      // The sample data chunk claims two gigabytes.
-     [](const Bytes& wav) { return Set(wav, 40, 0x7FFFFFF0u, false); }},
-    {"folders", nullptr, nullptr, true},
+     [](const Bytes& wav) { return Set(wav, 40, 0x7FFFFFF0u, false); }, Stand::FILE, "damaged: ",
+     "cut short or damaged"},
+    {"folders", nullptr, nullptr, Stand::FOLDER, "is a folder, not a file", "is a folder, not a file"},
+    // A FIFO with no writer once held the game at its start for good.
+    {"FIFOs", nullptr, nullptr, Stand::FIFO, "is a FIFO, not a file", "is a FIFO, not a file"},
+    {"sockets", nullptr, nullptr, Stand::SOCKET, "is a socket, not a file", "is a socket, not a file"},
+    // A device that never runs dry.
+    {"devices", nullptr, nullptr, Stand::DEVICE, "is a device, not a file", "is a device, not a file"},
 };
 
 void Spoil(const Spoiling& spoiling, const std::string& dir, const char* name,
            const std::function<Bytes(const Bytes&)>& how)
 {
     std::string path = dir + "/" + name;
-    if (spoiling.folder) {
-        ASSERT_EQ(0, mkdir(path.c_str(), 0700)) << path;
-    } else {
-        WriteBytes(path, how(Assets(name)));
+    switch (spoiling.stand) {
+    case Stand::FILE: WriteBytes(path, how(Assets(name))); break;
+    case Stand::FOLDER: ASSERT_EQ(0, mkdir(path.c_str(), 0700)) << path; break;
+    case Stand::FIFO: ASSERT_EQ(0, mkfifo(path.c_str(), 0600)) << path; break;
+    case Stand::DEVICE: ASSERT_EQ(0, symlink("/dev/zero", path.c_str())) << path; break;
+    case Stand::SOCKET: {
+        sockaddr_un address;
+        memset(&address, 0, sizeof address);
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(path.size(), sizeof address.sun_path) << path;
+        memcpy(address.sun_path, path.c_str(), path.size());
+        int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(0, bind(fd, (sockaddr*)&address, sizeof address)) << path;
+        close(fd);
+        break;
+    }
     }
 }
 
-TEST(QuietFailures, BrokenFilesLoadAsMinusOneAndTheGamePlaysOnWithoutAWord)
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(QuietFailures, BrokenFilesLoadAsMinusOneAndTheGamePlaysOnWithALineEach)
 {
     for (const Spoiling& spoiling : kSpoilings) {
         SCOPED_TRACE(spoiling.name);
@@ -162,7 +208,18 @@ TEST(QuietFailures, BrokenFilesLoadAsMinusOneAndTheGamePlaysOnWithoutAWord)
         GameRun run = RunGame(options);
         std::string output = capture.Finish();
 
-        EXPECT_EQ("", output);
+        // One line a file, in the order of the loads: the file, then why.
+        std::vector<std::string> lines = Lines(output);
+        std::vector<std::string> expected;
+        for (const char* name : kLoadOrder) {
+            bool picture = strstr(name, ".png") != nullptr;
+            expected.push_back(std::string(name) + ": " +
+                               (picture ? spoiling.pictureReason : spoiling.soundReason));
+        }
+        ASSERT_EQ(expected.size(), lines.size()) << output;
+        for (size_t i = 0; i < lines.size(); i++) {
+            EXPECT_EQ(0u, lines[i].rfind(expected[i], 0)) << lines[i] << "\n  expected: " << expected[i];
+        }
         EXPECT_EQ(0, run.exitCode);
         int loads = 0;
         for (const std::string& line : run.trace) {

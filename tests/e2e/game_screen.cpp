@@ -1,11 +1,9 @@
 #include "game_screen.h"
 
 #include <X11/keysym.h>
-#include <fcntl.h>
-#include <sched.h>
 #include <stdlib.h>
 #include <signal.h>
-#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,50 +12,8 @@
 
 #include "fixtures.h"
 
-namespace {
-
-bool WriteProcFile(const char* path, const std::string& text)
-{
-    std::ofstream out(path);
-    out << text;
-    return out.good();
-}
-
-// The game lets one copy per user run at a time and recognises the other
-// copy by a name in the abstract socket space of its network namespace.
-// Each test process takes a namespace of its own, so that tests running
-// side by side, or a game the developer is playing, never count as a
-// second copy. Where that is not allowed, the tests take turns.
-void KeepToOurselves()
-{
-    static bool done = false;
-    if (done) {
-        return;
-    }
-    done = true;
-    if (unshare(CLONE_NEWNET) == 0) {
-        return;
-    }
-    uid_t uid = getuid();
-    gid_t gid = getgid();
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0) {
-        WriteProcFile("/proc/self/setgroups", "deny");
-        WriteProcFile("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1");
-        WriteProcFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
-        return;
-    }
-    std::string lockPath = "/tmp/shooter-e2e-" + std::to_string(uid) + ".lock";
-    int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock >= 0) {
-        flock(lock, LOCK_EX);  // held until this test process ends
-    }
-}
-
-}  // namespace
-
 void GameScreen::SetUp()
 {
-    KeepToOurselves();
     std::string error;
     logs_.push_back(TestDir() + "/xvfb.log");
     ASSERT_TRUE(screen_.Start(logs_.back(), &error)) << error;
@@ -117,8 +73,16 @@ GameProcess& GameScreen::StartGame(const std::string& workDir,
 {
     std::string log = TestDir() + "/game-" + std::to_string(games_.size() + 1) + ".log";
     logs_.push_back(log);
+    // The game keeps to one copy per user with a lock in the session's
+    // runtime folder. Each test gives its games a runtime folder of their
+    // own, so that tests side by side, or a game the developer is playing,
+    // never count as another copy; a test's own variables come after.
+    std::string runtime = TestDir() + "/runtime";
+    mkdir(runtime.c_str(), 0700);
+    std::vector<std::pair<std::string, std::string>> variables = {{"XDG_RUNTIME_DIR", runtime}};
+    variables.insert(variables.end(), environment.begin(), environment.end());
     games_.push_back(std::make_unique<GameProcess>());
-    EXPECT_TRUE(games_.back()->Start(workDir, screen_.Name(), environment, log));
+    EXPECT_TRUE(games_.back()->Start(workDir, screen_.Name(), variables, log));
     return *games_.back();
 }
 
