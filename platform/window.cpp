@@ -25,7 +25,7 @@ bool focusLost = false;
 bool minimized = false;
 std::chrono::steady_clock::duration refreshPeriod;
 std::chrono::steady_clock::time_point lastPresent;
-int vsyncTrust = 0;  // frames left in which presents are taken to wait for vsync
+bool presentsWait = false;  // the renderer presents with vsync
 
 void AudioCallback(void* userdata, Uint8* stream, int length)
 {
@@ -206,7 +206,9 @@ int Startup(int width, int height)
     refreshPeriod = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(1.0 / rate));
     lastPresent = std::chrono::steady_clock::now();
-    vsyncTrust = 0;
+    SDL_RendererInfo info;
+    presentsWait = SDL_GetRendererInfo(renderer, &info) == 0 &&
+                   (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     StartAudio();
     return 0;
 }
@@ -242,7 +244,7 @@ void ShowTexture()
 // message pump would make that frame last two refreshes.
 void Repaint()
 {
-    bool vsync = SDL_RenderSetVSync(renderer, 0) == 0;
+    bool vsync = presentsWait && SDL_RenderSetVSync(renderer, 0) == 0;
     ShowTexture();
     if (vsync) {
         SDL_RenderSetVSync(renderer, 1);
@@ -300,28 +302,22 @@ int ProcessMessage(unsigned* keys)
 }
 
 // Shows the frame and holds the game to the display's rate. With vsync the
-// present itself waits for the refresh, and the kit adds no wait of its own:
-// the display's real period may differ a little from the rate it reports, and
-// a second clock would then drop frames. Where presents come back without
-// waiting (a virtual X server, drivers without vsync), each frame is held
-// until a refresh period has passed since the last one, so the game never
-// runs faster than the display.
+// present itself waits for the refresh, so frames come a refresh period
+// apart, and the kit adds no wait of its own: the display's real period may
+// be a little shorter than the rate it reports, and a second clock would
+// then drop frames. A frame that comes back far sooner was not held by the
+// display (a driver that ignores vsync): it is held here until a period has
+// passed since the last. Without vsync (refused by the driver, or turned off
+// by the user) every frame is held so, and the game never runs faster than
+// the display.
 void Present(const Screen& screen)
 {
     SDL_UpdateTexture(texture, nullptr, screen.pixels.data(), screen.width * (int)sizeof(uint32_t));
-    auto before = std::chrono::steady_clock::now();
     ShowTexture();
     auto now = std::chrono::steady_clock::now();
-    // A present that blocked shows vsync at work; trust it for a while, as a
-    // heavy frame leaves it nothing to wait for.
-    constexpr int kFramesTrustedPerWait = 120;
-    if (now - before > refreshPeriod / 4) {
-        vsyncTrust = kFramesTrustedPerWait;
-    } else if (vsyncTrust > 0) {
-        vsyncTrust--;
-    }
     auto due = lastPresent + refreshPeriod;
-    if (vsyncTrust == 0 && now < due) {
+    auto slack = presentsWait ? refreshPeriod / 4 : std::chrono::steady_clock::duration::zero();
+    if (now < due - slack) {
         std::this_thread::sleep_until(due);
         lastPresent = due;
     } else {

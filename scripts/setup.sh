@@ -1,12 +1,15 @@
-# Shared by scripts/play and scripts/test: installs what the build needs on
-# a Debian machine and builds into build/. Sourced, not run.
+# Shared by scripts/play and scripts/test: installs what is missing on a
+# Debian machine and builds into build/. Sourced, not run.
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Debian packages the game, its tests and its tools need.
-PACKAGES=(
+# Debian packages the game itself needs.
+GAME_PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libpng-dev libpng16-16 zlib1g-dev
+)
+# And what its tests, the bench and the fuzzers need besides.
+TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils libx11-dev libxtst-dev
   clang libclang-rt-14-dev
@@ -19,9 +22,10 @@ as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# install_packages PACKAGE...: those of them that are missing.
 install_packages() {
   local missing=()
-  for package in "${PACKAGES[@]}"; do
+  for package in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
       missing+=("$package")
     fi
@@ -38,7 +42,14 @@ install_packages() {
   fi
 }
 
+# The game alone, for playing.
+build_game() {
+  cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+  cmake --build "$ROOT/build" -j "$(nproc)" --target shooter
+}
+
+# Everything: the game, its tests, the bench and the tools.
 build() {
-  cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
   cmake --build "$ROOT/build" -j "$(nproc)"
 }

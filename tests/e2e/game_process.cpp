@@ -38,7 +38,11 @@ bool GameProcess::Start(const std::string& workDir, const std::string& display,
         // stay quiet and a machine without sound behaves like one with.
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         for (const auto& variable : environment) {
-            setenv(variable.first.c_str(), variable.second.c_str(), 1);
+            if (variable.second.empty()) {
+                unsetenv(variable.first.c_str());
+            } else {
+                setenv(variable.first.c_str(), variable.second.c_str(), 1);
+            }
         }
         execl(SHOOTER_GAME, SHOOTER_GAME, (char*)nullptr);
         _exit(127);

@@ -14,7 +14,7 @@ public:
     ~GameProcess();  // kills the game if it still runs
 
     // Runs the game in `workDir` on `display`, with extra environment
-    // variables; its output goes to `logPath`.
+    // variables (an empty value unsets one); its output goes to `logPath`.
     bool Start(const std::string& workDir, const std::string& display,
                const std::vector<std::pair<std::string, std::string>>& environment,
                const std::string& logPath);

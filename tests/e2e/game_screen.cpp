@@ -71,7 +71,7 @@ std::string GameScreen::TestDir()
 GameProcess& GameScreen::StartGame(const std::string& workDir,
                                    const std::vector<std::pair<std::string, std::string>>& environment)
 {
-    std::string log = TestDir() + "/game-" + std::to_string(games_.size() + 1) + ".log";
+    std::string log = GameLog(games_.size());
     logs_.push_back(log);
     // The game keeps to one copy per user with a lock in the session's
     // runtime folder. Each test gives its games a runtime folder of their
@@ -110,6 +110,24 @@ bool GameScreen::WaitForPicture(Window window, const std::function<bool(const Pi
                                 double seconds)
 {
     return WaitFor([&] { return screen_.Grab(window, &last_) && condition(last_); }, seconds);
+}
+
+std::string GameScreen::GameLog(size_t index)
+{
+    return TestDir() + "/game-" + std::to_string(index + 1) + ".log";
+}
+
+std::string GameScreen::Output(const GameProcess& game)
+{
+    for (size_t i = 0; i < games_.size(); i++) {
+        if (games_[i].get() == &game) {
+            std::ifstream in(GameLog(i));
+            std::stringstream text;
+            text << in.rdbuf();
+            return text.str();
+        }
+    }
+    return "";
 }
 
 bool GameScreen::CloseAndWait(GameProcess& game, Window window)

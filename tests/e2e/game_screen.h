@@ -36,6 +36,8 @@ protected:
     bool WaitForPicture(Window window, const std::function<bool(const Picture&)>& condition,
                         double seconds = kPatience);
     const Picture& Last() const { return last_; }
+    // What the game wrote on its standard output and error so far.
+    std::string Output(const GameProcess& game);
     // Closes the window as a window manager does and waits for the game to end.
     bool CloseAndWait(GameProcess& game, Window window);
     // Holds a key for a while, as a player does.
@@ -51,6 +53,8 @@ protected:
     GamePictures game_;
 
 private:
+    std::string GameLog(size_t index);  // of the index-th game started
+
     std::vector<std::unique_ptr<GameProcess>> games_;
     std::vector<std::string> logs_;
     std::string dir_;

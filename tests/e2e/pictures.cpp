@@ -209,3 +209,16 @@ bool ShotInColumn(const Picture& screen, const GamePictures& game, int x)
     }
     return false;
 }
+
+std::vector<std::pair<int, int>> ShotsShown(const Picture& screen, const GamePictures& game)
+{
+    std::vector<std::pair<int, int>> shots;
+    for (int y = 0; y <= kShotStartY && y + game.shot.height <= screen.height; y++) {
+        for (int x = 0; x + game.shot.width <= screen.width; x++) {
+            if (ShownAt(screen, game.background, game.shot, x, y)) {
+                shots.push_back({x, y});
+            }
+        }
+    }
+    return shots;
+}

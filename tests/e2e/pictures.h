@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // Pixels 0xAARRGGBB, row by row.
@@ -55,5 +56,7 @@ bool ShownAt(const Picture& screen, const Picture& background, const Picture& im
 int CountMedals(const Picture& screen, const GamePictures& game);
 // Whether a shot of the given left edge is seen anywhere above the player.
 bool ShotInColumn(const Picture& screen, const GamePictures& game, int x);
+// The top-left corners (x, y) of every shot seen above the player, row by row.
+std::vector<std::pair<int, int>> ShotsShown(const Picture& screen, const GamePictures& game);
 
 #endif

@@ -15,7 +15,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
-        game = &StartGame();
+        game = &StartGame(SHOOTER_ASSETS_DIR, Environment());
         window = WaitForWindow(*game);
         ASSERT_NE(0u, window);
         ASSERT_TRUE(WaitForPicture(window, [&](const Picture& p) { return StartingPictureFaults(p).empty(); }))
@@ -48,15 +48,40 @@ protected:
         return medals;
     }
 
+    // Variables the game starts with.
+    virtual std::vector<std::pair<std::string, std::string>> Environment() { return {}; }
+
     GameProcess* game = nullptr;
     Window window = 0;
     Picture last;
 };
 
-// Xvfb has no real vertical blank to wait for; the game must still keep to one
-// frame per refresh (60 a second), so Space held for about a second fires
-// about 15 shots (one every fourth frame), not the whole magazine.
-TEST_F(GamePlay, SpaceHeldForASecondFiresAboutFifteenShots)
+// How the display takes the game's frames.
+struct Pace {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> environment;
+};
+
+const Pace kPaces[] = {
+    // Presents wait for the (virtual) display's refresh.
+    {"PresentsWait", {}},
+    // Presents come back at once, as without vsync: the kit itself holds
+    // each frame to the refresh period.
+    {"PresentsDoNotWait", {{"SDL_RENDER_VSYNC", "0"}}},
+};
+
+class GamePace : public GamePlay, public ::testing::WithParamInterface<Pace> {
+protected:
+    std::vector<std::pair<std::string, std::string>> Environment() override
+    {
+        return GetParam().environment;
+    }
+};
+
+// The game keeps to one frame per refresh (60 a second), whether or not
+// presents wait for it, so Space held for about a second fires about 15
+// shots (one every fourth frame), not the whole magazine.
+TEST_P(GamePace, SpaceHeldForASecondFiresAboutFifteenShots)
 {
     double pressed = Now();
     HoldKey(XK_space, 1.0);
@@ -71,6 +96,59 @@ TEST_F(GamePlay, SpaceHeldForASecondFiresAboutFifteenShots)
     EXPECT_LE(fewestShots, mostShots) << "held " << held << " s; " << medals << " medals left";
     EXPECT_LT(medals, 24) << "Space fired nothing";
 }
+
+INSTANTIATE_TEST_SUITE_P(Display, GamePace, ::testing::ValuesIn(kPaces),
+                         [](const ::testing::TestParamInfo<Pace>& info) { return info.param.name; });
+
+struct StrideCase {
+    const char* name;
+    bool shift;
+    int stride;  // pixels moved in the four frames from one shot to the next
+};
+
+class GamePlayStride : public GamePlay, public ::testing::WithParamInterface<StrideCase> {};
+
+// The player moves 4 pixels a frame, 2 with Shift held. Shots fired on the
+// move keep the place he fired them from, so the frames themselves measure
+// his speed: two shots one after the other, fired four frames apart, rise 20
+// pixels apart and stand 4 x speed apart.
+TEST_P(GamePlayStride, ShotsFiredOnTheMoveStandFourFramesOfMovementApart)
+{
+    const StrideCase& stride = GetParam();
+    if (stride.shift) {
+        screen_.Key(XK_Shift_L, true);
+    }
+    screen_.Key(XK_Right, true);
+    screen_.Key(XK_space, true);
+    // Shots fired at the right wall (x 263, and 2 or 4 beyond before the
+    // clamp) are left out: there he stands still.
+    const int lastX = 262 + 19;
+    std::vector<int> strides;
+    bool seen = WaitForPicture(window, [&](const Picture& p) {
+        std::vector<std::pair<int, int>> shots = ShotsShown(p, game_);
+        strides.clear();
+        for (const auto& newer : shots) {
+            for (const auto& older : shots) {
+                if (older.second == newer.second - 20 && newer.first <= lastX) {
+                    strides.push_back(newer.first - older.first);
+                }
+            }
+        }
+        return strides.size() >= 3;
+    });
+    screen_.Key(XK_space, false);
+    screen_.Key(XK_Right, false);
+    screen_.Key(XK_Shift_L, false);
+    ASSERT_TRUE(seen) << "no three pairs of shots on the move";
+    for (int step : strides) {
+        EXPECT_EQ(stride.stride, step);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Speed, GamePlayStride,
+                         ::testing::Values(StrideCase{"ArrowAlone", false, 16},
+                                           StrideCase{"ShiftHeld", true, 8}),
+                         [](const ::testing::TestParamInfo<StrideCase>& info) { return info.param.name; });
 
 struct WallCase {
     const char* name;

@@ -275,6 +275,17 @@ void VirtualScreen::AskToClose(Window window)
     XSync(display_, False);
 }
 
+void VirtualScreen::Uncover(Window window)
+{
+    XEvent event = {};
+    event.xexpose.type = Expose;
+    event.xexpose.window = window;
+    event.xexpose.width = 364;
+    event.xexpose.height = 363;
+    XSendEvent(display_, window, False, ExposureMask, &event);
+    XSync(display_, False);
+}
+
 void VirtualScreen::MarkMinimised(Window window, bool minimised)
 {
     Atom state = XInternAtom(display_, "_NET_WM_STATE", False);

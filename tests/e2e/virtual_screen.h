@@ -47,6 +47,8 @@ public:
     Window MakeOtherWindow();
     // What a window manager sends when the user clicks the close box.
     void AskToClose(Window window);
+    // What the server sends when part of a window is uncovered.
+    void Uncover(Window window);
     // What a window manager records when it minimises or restores a window.
     void MarkMinimised(Window window, bool minimised);
 
