@@ -21,23 +21,6 @@ constexpr int kWidth = 364;
 constexpr int kHeight = 363;
 constexpr uint32_t kFill = 0x405060;
 
-// A picture as the test knows it: 0xAARRGGBB pixels, row by row.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t At(int x, int y) const { return pixels[(size_t)y * width + x]; }
-    Picture Crop(int x, int y, int w, int h) const
-    {
-        Picture part{w, h, {}};
-        for (int row = 0; row < h; row++) {
-            for (int column = 0; column < w; column++) {
-                part.pixels.push_back(At(x + column, y + row));
-            }
-        }
-        return part;
-    }
-};
-
 // An opaque picture whose every pixel differs from its neighbours, with a
 // few pure black pixels so that transparent drawing has something to skip.
 Picture Pattern(int width, int height)
@@ -98,23 +81,10 @@ bool Near(uint32_t a, uint32_t b, int tolerance)
     return true;
 }
 
-std::string Hex(uint32_t value)
-{
-    char text[16];
-    snprintf(text, sizeof text, "%06X", value);
-    return text;
-}
-
 // The first pixel where two screens differ, for a readable failure.
 std::string FirstDifference(const std::vector<uint32_t>& want, const std::vector<uint32_t>& got)
 {
-    for (size_t i = 0; i < want.size() && i < got.size(); i++) {
-        if (want[i] != got[i]) {
-            return "at (" + std::to_string(i % kWidth) + ", " + std::to_string(i / kWidth) +
-                   "): want " + Hex(want[i]) + ", got " + Hex(got[i]);
-        }
-    }
-    return want.size() == got.size() ? "none" : "sizes differ";
+    return ::FirstDifference(want, got, kWidth);
 }
 
 // Runs the offscreen kit for one test and reads the back screen at each present.

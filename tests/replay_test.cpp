@@ -5,7 +5,6 @@
 
 #include <png.h>
 #include <stdio.h>
-#include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -284,31 +283,6 @@ TEST(ReplayTool, NostartEndsRightAfterTheFailedStart)
     EXPECT_EQ(expected, run.out) << run.err;
 }
 
-struct PngInfo {
-    bool read = false;
-    int width = 0, height = 0;
-    uint32_t format = 0;
-    std::vector<unsigned char> rgb;
-};
-
-PngInfo ReadPng(const std::string& path)
-{
-    PngInfo info;
-    png_image image;
-    memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str())) {
-        info.width = (int)image.width;
-        info.height = (int)image.height;
-        info.format = image.format;
-        image.format = PNG_FORMAT_RGB;
-        info.rgb.resize(PNG_IMAGE_SIZE(image));
-        info.read = png_image_finish_read(&image, nullptr, info.rgb.data(), 0, nullptr) != 0;
-    }
-    png_image_free(&image);
-    return info;
-}
-
 // dump P with --frames writes the back screen that pass P presents as an RGB
 // PNG named pass-P.png, and nothing else; without --frames it writes nothing.
 TEST(ReplayTool, DumpWritesThePresentedScreenOfItsPass)
@@ -334,18 +308,17 @@ TEST(ReplayTool, DumpWritesThePresentedScreenOfItsPass)
     GameRun game = RunGame(options);
     for (int pass : {1, 3}) {
         SCOPED_TRACE("pass " + std::to_string(pass));
-        PngInfo png = ReadPng(frames.Dir() + "/pass-" + std::to_string(pass) + ".png");
-        ASSERT_TRUE(png.read);
+        Picture png;
+        uint32_t format = 0;
+        ASSERT_TRUE(LoadPng(frames.Dir() + "/pass-" + std::to_string(pass) + ".png", &png, &format));
         EXPECT_EQ(364, png.width);
         EXPECT_EQ(363, png.height);
-        EXPECT_EQ((uint32_t)PNG_FORMAT_RGB, png.format) << "RGB without alpha";
+        EXPECT_EQ((uint32_t)PNG_FORMAT_RGB, format) << "RGB without alpha";
         const std::vector<uint32_t>& screen = game.frames.at(pass);
-        ASSERT_EQ(screen.size() * 3, png.rgb.size());
+        ASSERT_EQ(screen.size(), png.pixels.size());
         size_t differing = 0;
         for (size_t i = 0; i < screen.size(); i++) {
-            uint32_t pixel = (uint32_t)png.rgb[i * 3] << 16 | (uint32_t)png.rgb[i * 3 + 1] << 8 |
-                             png.rgb[i * 3 + 2];
-            differing += pixel != screen[i];
+            differing += (png.pixels[i] & 0xFFFFFFu) != screen[i];
         }
         EXPECT_EQ(0u, differing) << "pixels unlike the presented screen";
     }

@@ -87,7 +87,7 @@ void GameScreen::TearDown()
     }
     if (HasFailure()) {
         if (last_.width > 0) {
-            SavePng(dir_ + "/last-picture.png", last_);
+            SavePng(dir_ + "/last-picture.png", last_, false);
         }
         for (const std::string& log : logs_) {
             std::ifstream in(log);
