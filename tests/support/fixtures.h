@@ -31,6 +31,11 @@ void WriteKeyedRgbPng(const std::string& path, int width, int height,
 // Raw bytes, for hand-made or damaged files.
 void WriteBytes(const std::string& path, const Bytes& bytes);
 
+// The files the game loads by name from its folder.
+inline const char* const kPictureFiles[] = {"stage.png", "time.png", "bar.png", "parvi.png",
+                                            "medaru.png", "tama.png", "tresla.png", "number_s.png"};
+inline const char* const kSoundFiles[] = {"shot.wav", "reload_start.wav", "reload_end.wav"};
+
 // Copies the committed game files into dir.
 void CopyAssets(const std::string& dir);
 
