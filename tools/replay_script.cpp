@@ -3,11 +3,10 @@
 #include "game.h"
 #include "kit.h"
 #include "offscreen.h"
+#include "png_files.h"
 
-#include <png.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include <sstream>
 
@@ -170,25 +169,6 @@ void ResetGameState()
     RightGauge = 0;
 }
 
-bool WriteScreenPng(const std::string& path, const uint32_t* pixels, int width, int height)
-{
-    std::vector<unsigned char> rgb((size_t)width * height * 3);
-    for (size_t i = 0; i < (size_t)width * height; i++) {
-        rgb[i * 3] = (unsigned char)(pixels[i] >> 16);
-        rgb[i * 3 + 1] = (unsigned char)(pixels[i] >> 8);
-        rgb[i * 3 + 2] = (unsigned char)pixels[i];
-    }
-    png_image image;
-    memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = (png_uint_32)width;
-    image.height = (png_uint_32)height;
-    image.format = PNG_FORMAT_RGB;
-    int ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr);
-    png_image_free(&image);
-    return ok != 0;
-}
-
 int RunReplay(const ReplayScript& script, const std::string& framesDir,
               const std::function<void(const std::string&)>& line)
 {
@@ -218,7 +198,7 @@ int RunReplay(const ReplayScript& script, const std::string& framesDir,
                                                   int height) {
             if (script.dumps.count(pass) != 0) {
                 std::string path = framesDir + "/pass-" + std::to_string(pass) + ".png";
-                if (!WriteScreenPng(path, pixels, width, height)) {
+                if (!SavePng(path, width, height, pixels, false)) {
                     // The trace goes on; only the picture is lost, and the user is told.
                     fprintf(stderr, "replay: cannot write %s\n", path.c_str());
                 }

@@ -43,7 +43,4 @@ int RunReplay(const ReplayScript& script, const std::string& framesDir,
 // what the lists still hold, so that one process can run the game again.
 void ResetGameState();
 
-// Writes 0x00RRGGBB pixels as an RGB PNG. False on failure.
-bool WriteScreenPng(const std::string& path, const uint32_t* pixels, int width, int height);
-
 #endif
