@@ -3,12 +3,12 @@
 #include "fixtures.h"
 #include "kit.h"
 #include "offscreen.h"
+#include "offscreen_kit_test.h"
 
 #include <limits.h>
 #include <stdio.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,31 +88,22 @@ std::string FirstDifference(const std::vector<uint32_t>& want, const std::vector
 }
 
 // Runs the offscreen kit for one test and reads the back screen at each present.
-class KitDrawing : public ::testing::Test {
+class KitDrawing : public OffscreenKitTest {
 protected:
     void SetUp() override
     {
-        dir = MakeTempDir();
-        OffscreenScript script;
         script.closeAfterPass = INT_MAX;
         script.present = [this](int, const uint32_t* pixels, int width, int height) {
             shown.assign(pixels, pixels + (size_t)width * height);
         };
-        UseOffscreenKit(script);
-        SetScreenMode(kWidth, kHeight, 32, 60);
-        ASSERT_EQ(0, StartupSystem());
+        screenWidth = kWidth;
+        screenHeight = kHeight;
+        OffscreenKitTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         SelectDrawTarget(DRAW_TARGET_BACK);
     }
-
-    void TearDown() override
-    {
-        ShutdownSystem();
-        UseWindowKit();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
-    std::string Path(const std::string& name) const { return dir + "/" + name; }
 
     int Load(const std::string& name, const Picture& picture, bool withAlpha)
     {
@@ -148,7 +139,6 @@ protected:
         return std::vector<uint32_t>((size_t)kWidth * kHeight, kFill);
     }
 
-    std::string dir;
     int fillImage = 0;
     std::vector<uint32_t> shown;
 };

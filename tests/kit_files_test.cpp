@@ -4,6 +4,7 @@
 #include "png_chunks.h"
 #include "kit.h"
 #include "offscreen.h"
+#include "offscreen_kit_test.h"
 
 #include <limits.h>
 #include <stdint.h>
@@ -13,7 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -165,26 +165,9 @@ std::string Describe(const Outcome& outcome)
     return outcome.returned ? "returned " + std::to_string(outcome.result) : outcome.how;
 }
 
-// The offscreen kit, started, with a folder for the test's files.
-class KitFiles : public ::testing::Test {
+// The loaders on files of the test's own.
+class KitFiles : public OffscreenKitTest {
 protected:
-    void SetUp() override
-    {
-        dir = MakeTempDir();
-        UseOffscreenKit(script);
-        ASSERT_EQ(0, StartupSystem());
-    }
-
-    void TearDown() override
-    {
-        ShutdownSystem();
-        UseWindowKit();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
-    std::string Path(const std::string& name) const { return dir + "/" + name; }
-
     // Bytes of a real PNG with noisy pixels, so that its image data is long.
     Bytes GoodPng()
     {
@@ -197,9 +180,6 @@ protected:
         WritePng(Path("good.png"), 32, 32, pixels, true);
         return ReadBytes(Path("good.png"));
     }
-
-    OffscreenScript script;
-    std::string dir;
 };
 
 struct BadFile {

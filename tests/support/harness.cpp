@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include "game.h"
 #include "kit.h"
 #include "replay_script.h"
 
@@ -116,6 +117,15 @@ GameRun RunGame(const GameRunOptions& options)
         EXPECT_EQ(0, chdir(previousDir));
     }
     return run;
+}
+
+void ShownGlobals::Watch(GameRunOptions& options)
+{
+    options.afterPresent = [this](int, const uint32_t*) {
+        score.push_back(Score);
+        leftGauge.push_back(LeftGauge);
+        rightGauge.push_back(RightGauge);
+    };
 }
 
 std::function<unsigned(int)> HoldKeys(unsigned keys, int first, int last)
