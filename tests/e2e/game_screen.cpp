@@ -161,6 +161,14 @@ void GameScreen::HoldKey(unsigned long keysym, double seconds)
     screen_.Key(keysym, false);
 }
 
+::testing::AssertionResult GameScreen::ShowsStartingPicture(Window window)
+{
+    if (WaitForPicture(window, [this](const Picture& p) { return StartingPictureFaults(p).empty(); })) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "not the starting picture: " << StartingPictureFaults(last_);
+}
+
 std::string GameScreen::StartingPictureFaults(const Picture& picture)
 {
     std::ostringstream faults;

@@ -70,8 +70,7 @@ protected:
         game = &StartGame(SHOOTER_ASSETS_DIR, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", output}});
         window = WaitForWindow(*game);
         ASSERT_NE(0u, window);
-        ASSERT_TRUE(WaitForPicture(window, [&](const Picture& p) { return StartingPictureFaults(p).empty(); }))
-            << StartingPictureFaults(Last());
+        ASSERT_TRUE(ShowsStartingPicture(window));
     }
 
     void CloseGame()
