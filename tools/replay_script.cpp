@@ -169,6 +169,15 @@ void ResetGameState()
     RightGauge = 0;
 }
 
+int RunWinMainOffscreen(const OffscreenScript& offscreen)
+{
+    UseOffscreenKit(offscreen);
+    static char commandLine[] = "";
+    int result = WinMain(nullptr, nullptr, commandLine, 10);
+    UseWindowKit();
+    return result;
+}
+
 int RunReplay(const ReplayScript& script, const std::string& framesDir,
               const std::function<void(const std::string&)>& line)
 {
@@ -206,10 +215,7 @@ int RunReplay(const ReplayScript& script, const std::string& framesDir,
         };
     }
     offscreen.trace = line;
-    UseOffscreenKit(offscreen);
-    static char name[] = "";
-    int result = WinMain(nullptr, nullptr, name, 10);
-    UseWindowKit();
+    int result = RunWinMainOffscreen(offscreen);
     line("exit " + std::to_string(result));
     return result;
 }

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+struct OffscreenScript;
+
 struct ReplayScript {
     struct KeyRange {
         int first, last;
@@ -38,6 +40,11 @@ unsigned ReplayKeys(const ReplayScript& script, int pass);
 // with "exit N". Dumps go to framesDir when it is not empty. Returns WinMain's result.
 int RunReplay(const ReplayScript& script, const std::string& framesDir,
               const std::function<void(const std::string&)>& line);
+
+// Runs the game's WinMain once on the offscreen kit under `offscreen`, with
+// the arguments the process entry gives it, then goes back to the window
+// kit. WinMain's result.
+int RunWinMainOffscreen(const OffscreenScript& offscreen);
 
 // Puts the game's globals back as they are when the process starts, freeing
 // what the lists still hold, so that one process can run the game again.

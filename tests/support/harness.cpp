@@ -1,7 +1,6 @@
 #include "harness.h"
 
 #include "game.h"
-#include "kit.h"
 #include "replay_script.h"
 
 #include <unistd.h>
@@ -108,11 +107,8 @@ GameRun RunGame(const GameRunOptions& options)
     }
     std::string dir = options.workDir.empty() ? SHOOTER_ASSETS_DIR : options.workDir;
     EXPECT_EQ(0, chdir(dir.c_str())) << dir;
-    UseOffscreenKit(script);
-    static char commandLine[] = "";
-    run.exitCode = WinMain(nullptr, nullptr, commandLine, 10);
+    run.exitCode = RunWinMainOffscreen(script);
     run.audio = OffscreenAudio();
-    UseWindowKit();
     if (previousDir[0] != 0) {
         EXPECT_EQ(0, chdir(previousDir));
     }
