@@ -42,8 +42,8 @@ int RunReplay(const ReplayScript& script, const std::string& framesDir,
               const std::function<void(const std::string&)>& line);
 
 // Runs the game's WinMain once on the offscreen kit under `offscreen`, with
-// the arguments the process entry gives it, then goes back to the window
-// kit. WinMain's result.
+// an empty command line and the default show value, then goes back to the
+// window kit. WinMain's result.
 int RunWinMainOffscreen(const OffscreenScript& offscreen);
 
 // Puts the game's globals back as they are when the process starts, freeing
