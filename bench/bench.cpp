@@ -15,6 +15,7 @@
 #include "kit.h"
 #include "offscreen.h"
 #include "paint_rows.h"
+#include "picture.h"
 #include "sdl_draw.h"
 #include "verify.h"
 

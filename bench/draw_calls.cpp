@@ -2,8 +2,6 @@
 
 #include "kit.h"
 
-#include <stdio.h>
-
 #include <algorithm>
 #include <sstream>
 
@@ -188,21 +186,4 @@ bool TraceImages::Parse(const std::string& line, DrawCall* call) const
         return true;
     }
     return false;
-}
-
-std::string FirstDifference(const std::vector<uint32_t>& want, const std::vector<uint32_t>& got,
-                            int width)
-{
-    if (want.size() != got.size()) {
-        return "sizes differ";
-    }
-    for (size_t i = 0; i < want.size(); i++) {
-        if (want[i] != got[i]) {
-            char text[96];
-            snprintf(text, sizeof text, "at (%d, %d): want %06X, got %06X", (int)(i % width),
-                     (int)(i / width), want[i], got[i]);
-            return text;
-        }
-    }
-    return "none";
 }

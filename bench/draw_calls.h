@@ -40,8 +40,4 @@ private:
     std::map<std::string, int> handles_;  // image name in the trace -> handle
 };
 
-// The first pixel where two screens differ, or "none".
-std::string FirstDifference(const std::vector<uint32_t>& want, const std::vector<uint32_t>& got,
-                            int width);
-
 #endif

@@ -1,7 +1,6 @@
 #include "game_passes.h"
 
 #include "game.h"
-#include "kit.h"
 #include "offscreen.h"
 #include "replay_script.h"
 
@@ -25,10 +24,7 @@ int RunWinMain(const std::string& assets, const OffscreenScript& script)
         fprintf(stderr, "bench: cannot enter %s\n", assets.c_str());
         return -1;
     }
-    UseOffscreenKit(script);
-    static char commandLine[] = "";
-    int result = WinMain(nullptr, nullptr, commandLine, 10);
-    UseWindowKit();
+    int result = RunWinMainOffscreen(script);
     if (previous[0] != 0 && chdir(previous) != 0) {
         fprintf(stderr, "bench: cannot go back to %s\n", previous);
     }

@@ -8,12 +8,11 @@
 #include "draw_calls.h"
 #include "kit.h"
 #include "offscreen.h"
+#include "png_files.h"
 
 #include <limits.h>
-#include <png.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include <filesystem>
 #include <random>
@@ -57,30 +56,6 @@ std::vector<uint32_t> RandomPixels(Dice& dice, int width, int height, bool withA
     return pixels;
 }
 
-bool WritePicture(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels,
-                  bool withAlpha)
-{
-    png_image image;
-    memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = (png_uint_32)width;
-    image.height = (png_uint_32)height;
-    std::vector<unsigned char> bytes;
-    if (withAlpha) {
-        image.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB words on a little-endian machine
-        bytes.resize(pixels.size() * 4);
-        memcpy(bytes.data(), pixels.data(), bytes.size());
-    } else {
-        image.format = PNG_FORMAT_BGR;
-        for (uint32_t pixel : pixels) {
-            bytes.push_back((unsigned char)pixel);
-            bytes.push_back((unsigned char)(pixel >> 8));
-            bytes.push_back((unsigned char)(pixel >> 16));
-        }
-    }
-    return png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr) != 0;
-}
-
 int RandomPosition(Dice& dice, int side)
 {
     if (dice.OneIn(40)) {
@@ -106,7 +81,8 @@ public:
         int height = dice_.Between(1, 70);
         bool withAlpha = !dice_.OneIn(3);
         std::string path = dir_ + "/picture" + std::to_string(files_++) + ".png";
-        if (!WritePicture(path, width, height, RandomPixels(dice_, width, height, withAlpha), withAlpha)) {
+        std::vector<uint32_t> pixels = RandomPixels(dice_, width, height, withAlpha);
+        if (!SavePng(path, width, height, pixels.data(), withAlpha)) {
             return;
         }
         if (dice_.OneIn(3) && width >= 2) {

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "bytes.h"
 #include "kit_internal.h"
 
 // A broken promise is a crash, so libFuzzer keeps the input that caused it.
@@ -41,10 +42,7 @@ inline void PrepareFuzzing()
 // The input as a file, for the loaders that take a file name.
 inline const char* WriteInputFile(const uint8_t* data, size_t size)
 {
-    FILE* file = fopen(ScratchPath(), "wb");
-    Require(file != nullptr, "cannot open the scratch file");
-    Require(size == 0 || fwrite(data, 1, size, file) == size, "cannot write the scratch file");
-    fclose(file);
+    Require(SaveBytes(ScratchPath(), data, size), "cannot write the scratch file");
     return ScratchPath();
 }
 

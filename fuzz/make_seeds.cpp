@@ -9,17 +9,17 @@
 // fixed-seed generator.
 #include <stdint.h>
 #include <stdio.h>
-#include <string.h>
-#include <zlib.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace {
+// Built on its own by scripts/fuzz, hence the path.
+#include "../support/png_chunks.h"
 
-using Bytes = std::vector<unsigned char>;
+namespace {
 
 std::string pngDir, wavDir;
 int written = 0;
@@ -27,9 +27,7 @@ int written = 0;
 void Save(const std::string& dir, const std::string& name, const Bytes& bytes)
 {
     std::string path = dir + "/" + name;
-    FILE* file = fopen(path.c_str(), "wb");
-    if (file == nullptr || fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
-        fclose(file) != 0) {
+    if (!SaveBytes(path, bytes)) {
         fprintf(stderr, "make_seeds: cannot write %s\n", path.c_str());
         exit(1);
     }
@@ -43,30 +41,7 @@ unsigned char NoiseByte()
     return (unsigned char)(noise >> 16);
 }
 
-void Big32(Bytes& out, uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back((unsigned char)(value >> shift));
-    }
-}
-
-void Little(Bytes& out, uint32_t value, int size)
-{
-    for (int i = 0; i < size; i++) {
-        out.push_back((unsigned char)(value >> (8 * i)));
-    }
-}
-
 void Append(Bytes& out, const Bytes& more) { out.insert(out.end(), more.begin(), more.end()); }
-
-Bytes Deflate(const Bytes& raw)
-{
-    uLongf size = compressBound((uLong)raw.size());
-    Bytes out(size);
-    compress2(out.data(), &size, raw.data(), (uLong)raw.size(), 9);
-    out.resize(size);
-    return out;
-}
 
 // ---- PNG -------------------------------------------------------------------
 
@@ -82,16 +57,18 @@ std::vector<size_t> chunkStarts;
 
 Bytes Png(const std::vector<Chunk>& chunks)
 {
-    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes out = PngSignature();
     chunkStarts.clear();
     for (const Chunk& chunk : chunks) {
-        chunkStarts.push_back(out.size());
-        Big32(out, chunk.lengthField >= 0 ? (uint32_t)chunk.lengthField : (uint32_t)chunk.data.size());
-        Bytes typed(chunk.type.begin(), chunk.type.end());
-        Append(typed, chunk.data);
-        Append(out, typed);
-        uint32_t crc = (uint32_t)crc32(0, typed.data(), (uInt)typed.size());
-        Big32(out, chunk.badCrc ? crc ^ 0x00010000u : crc);
+        size_t start = out.size();
+        chunkStarts.push_back(start);
+        AppendChunk(out, chunk.type, chunk.data);
+        if (chunk.lengthField >= 0) {
+            PutBig32(&out[start], (uint32_t)chunk.lengthField);
+        }
+        if (chunk.badCrc) {
+            out[out.size() - 3] ^= 0x01;  // one bit of the CRC's second byte
+        }
     }
     return out;
 }
@@ -99,15 +76,7 @@ Bytes Png(const std::vector<Chunk>& chunks)
 Chunk Ihdr(uint32_t width, uint32_t height, int depth, int colorType, int interlace = 0,
            int compression = 0, int filter = 0)
 {
-    Chunk chunk{"IHDR", {}};
-    Big32(chunk.data, width);
-    Big32(chunk.data, height);
-    chunk.data.push_back((unsigned char)depth);
-    chunk.data.push_back((unsigned char)colorType);
-    chunk.data.push_back((unsigned char)compression);
-    chunk.data.push_back((unsigned char)filter);
-    chunk.data.push_back((unsigned char)interlace);
-    return chunk;
+    return Chunk{"IHDR", HeaderData(width, height, depth, colorType, interlace, compression, filter)};
 }
 
 int Channels(int colorType)
@@ -455,14 +424,14 @@ Bytes Wav(const std::vector<WavChunk>& chunks, long riffLength = -1, const char*
     Bytes body(form, form + 4);
     for (const WavChunk& chunk : chunks) {
         body.insert(body.end(), chunk.id.begin(), chunk.id.end());
-        Little(body, chunk.lengthField >= 0 ? (uint32_t)chunk.lengthField : (uint32_t)chunk.data.size(), 4);
+        AppendLittle(body, chunk.lengthField >= 0 ? (uint32_t)chunk.lengthField : (uint32_t)chunk.data.size(), 4);
         Append(body, chunk.data);
         if (chunk.data.size() % 2 != 0) {
             body.push_back(0);
         }
     }
     Bytes out(riff, riff + 4);
-    Little(out, riffLength >= 0 ? (uint32_t)riffLength : (uint32_t)body.size(), 4);
+    AppendLittle(out, riffLength >= 0 ? (uint32_t)riffLength : (uint32_t)body.size(), 4);
     Append(out, body);
     return out;
 }
@@ -483,12 +452,12 @@ WavChunk Fmt(const Format& f)
 {
     WavChunk chunk{"fmt ", {}};
     uint32_t align = f.blockAlign != 0 ? f.blockAlign : f.channels * ((f.bits + 7) / 8);
-    Little(chunk.data, f.tag, 2);
-    Little(chunk.data, f.channels, 2);
-    Little(chunk.data, f.rate, 4);
-    Little(chunk.data, f.byteRate != 0 ? f.byteRate : f.rate * align, 4);
-    Little(chunk.data, align, 2);
-    Little(chunk.data, f.bits, 2);
+    AppendLittle(chunk.data, f.tag, 2);
+    AppendLittle(chunk.data, f.channels, 2);
+    AppendLittle(chunk.data, f.rate, 4);
+    AppendLittle(chunk.data, f.byteRate != 0 ? f.byteRate : f.rate * align, 4);
+    AppendLittle(chunk.data, align, 2);
+    AppendLittle(chunk.data, f.bits, 2);
     Append(chunk.data, f.extra);
     return chunk;
 }
@@ -505,10 +474,10 @@ WavChunk Data(size_t bytes)
 Bytes Extensible(uint32_t validBits, uint32_t channelMask, uint16_t subFormat)
 {
     Bytes extra;
-    Little(extra, 22, 2);
-    Little(extra, validBits, 2);
-    Little(extra, channelMask, 4);
-    Little(extra, subFormat, 2);
+    AppendLittle(extra, 22, 2);
+    AppendLittle(extra, validBits, 2);
+    AppendLittle(extra, channelMask, 4);
+    AppendLittle(extra, subFormat, 2);
     const unsigned char tail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
                                   0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
     extra.insert(extra.end(), tail, tail + sizeof tail);
@@ -521,12 +490,12 @@ Bytes MsAdpcmExtra(uint32_t samplesPerBlock, uint32_t coefficients)
     static const int16_t kStandard[7][2] = {{256, 0}, {512, -256}, {0, 0}, {192, 64},
                                             {240, 0}, {460, -208}, {392, -232}};
     Bytes extra;
-    Little(extra, 4 + 4 * std::min(coefficients, 32u), 2);
-    Little(extra, samplesPerBlock, 2);
-    Little(extra, coefficients, 2);
+    AppendLittle(extra, 4 + 4 * std::min(coefficients, 32u), 2);
+    AppendLittle(extra, samplesPerBlock, 2);
+    AppendLittle(extra, coefficients, 2);
     for (uint32_t i = 0; i < std::min(coefficients, 32u); i++) {
-        Little(extra, (uint16_t)kStandard[i % 7][0], 2);
-        Little(extra, (uint16_t)kStandard[i % 7][1], 2);
+        AppendLittle(extra, (uint16_t)kStandard[i % 7][0], 2);
+        AppendLittle(extra, (uint16_t)kStandard[i % 7][1], 2);
     }
     return extra;
 }
@@ -534,15 +503,15 @@ Bytes MsAdpcmExtra(uint32_t samplesPerBlock, uint32_t coefficients)
 Bytes ImaExtra(uint32_t samplesPerBlock)
 {
     Bytes extra;
-    Little(extra, 2, 2);
-    Little(extra, samplesPerBlock, 2);
+    AppendLittle(extra, 2, 2);
+    AppendLittle(extra, samplesPerBlock, 2);
     return extra;
 }
 
 WavChunk Fact(uint32_t samples)
 {
     WavChunk chunk{"fact", {}};
-    Little(chunk.data, samples, 4);
+    AppendLittle(chunk.data, samples, 4);
     return chunk;
 }
 

@@ -3,6 +3,7 @@
 // StartSound, the mixer) on the same bytes as a file. Any crash, sanitizer
 // report, leak, hang or oversized allocation is a fault; so is a sound that
 // breaks the decoder's promises.
+#include "bytes.h"
 #include "fuzz_support.h"
 #include "kit.h"
 #include "kit_internal.h"
@@ -29,13 +30,6 @@ bool DecodeAndCheck(const unsigned char* data, size_t size, const kit::AudioForm
     return true;
 }
 
-void PutLittle32(unsigned char* p, uint32_t value)
-{
-    for (int i = 0; i < 4; i++) {
-        p[i] = (unsigned char)(value >> (8 * i));
-    }
-}
-
 // The input with its RIFF length and any chunk length that overruns the
 // file set right. The kit refuses files whose lengths disagree before SDL
 // sees them, so most mutated files never get further; repaired, they carry
@@ -46,14 +40,13 @@ std::vector<unsigned char> Repaired(const uint8_t* data, size_t size)
     if (size < 12) {
         return bytes;
     }
-    PutLittle32(&bytes[4], (uint32_t)(size - 8));
+    PutLittle(&bytes[4], (uint32_t)(size - 8), 4);
     size_t offset = 12;
     while (offset + 8 <= size) {
-        uint32_t length = (uint32_t)bytes[offset + 4] | (uint32_t)bytes[offset + 5] << 8 |
-                          (uint32_t)bytes[offset + 6] << 16 | (uint32_t)bytes[offset + 7] << 24;
+        uint32_t length = Little(&bytes[offset + 4], 4);
         if (length > size - offset - 8) {
             length = (uint32_t)(size - offset - 8);
-            PutLittle32(&bytes[offset + 4], length);
+            PutLittle(&bytes[offset + 4], length, 4);
         }
         offset += 8 + (size_t)length + (length & 1);
     }

@@ -35,20 +35,6 @@ std::vector<int32_t> EnemyXs()
     return xs;
 }
 
-// What the game's globals are when each frame is shown.
-struct Shown {
-    std::vector<int32_t> score, leftGauge, rightGauge;
-
-    void Watch(GameRunOptions& options)
-    {
-        options.afterPresent = [this](int, const uint32_t*) {
-            score.push_back(Score);
-            leftGauge.push_back(LeftGauge);
-            rightGauge.push_back(RightGauge);
-        };
-    }
-};
-
 class EnemiesTest : public ::testing::Test {
 protected:
     void TearDown() override { ResetGameState(); }
@@ -187,7 +173,7 @@ TEST_F(EnemiesTest, DrainComesEverySixtyFramesCountedFromSpawnOrLastHit)
                 SpawnBullet(110, EnemyList->y + 1 + 10, 5, 1);
             }
         };
-        Shown shown;
+        ShownGlobals shown;
         shown.Watch(options);
         GameRun run = RunGame(options);
 
@@ -225,7 +211,7 @@ TEST_F(EnemiesTest, OnlyAnEnemyHeldAtTheLineWithItsCounterAtZeroDrains)
         SCOPED_TRACE(c.name);
         GameRunOptions options;
         options.beforePass = [&](int) { SpawnEnemy(100, c.y, 1, 4, c.damage)->animation = c.animation; };
-        Shown shown;
+        ShownGlobals shown;
         shown.Watch(options);
         GameRun run = RunGame(options);
         EXPECT_EQ(std::vector<std::string>{c.draw}, run.Draws(1, "tresla.png"));
@@ -248,7 +234,7 @@ TEST_F(EnemiesTest, SeveralDrainsInOneFrameTakeTheGaugeBelowZero)
             }
         }
     };
-    Shown shown;
+    ShownGlobals shown;
     shown.Watch(options);
     RunGame(options);
     EXPECT_EQ((std::vector<int32_t>{196 - 300, 0}), shown.leftGauge);
@@ -297,7 +283,7 @@ TEST_F(EnemiesTest, RemovalAnywhereKeepsTheListWhole)
             }
             Score = 1000;
         };
-        Shown shown;
+        ShownGlobals shown;
         shown.Watch(options);
         GameRun run = RunGame(options);
 
@@ -338,7 +324,7 @@ TEST_F(EnemiesTest, EnemyShotDownIsDrawnThatFrameAndRemovedTheNext)
                 }
             }
         };
-        Shown shown;
+        ShownGlobals shown;
         shown.Watch(options);
         GameRun run = RunGame(options);
         EXPECT_EQ(std::vector<std::string>{EnemyDraw(100, 100, 0)}, run.Draws(1, "tresla.png"));

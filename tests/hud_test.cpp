@@ -4,9 +4,6 @@
 
 #include "game.h"
 
-#include <png.h>
-#include <string.h>
-
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -16,34 +13,16 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // An opaque committed picture, as 0x00RRGGBB like the back screen.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t At(int x, int y) const { return pixels[(size_t)y * width + x]; }
-};
-
 Picture ReadAsset(const std::string& name)
 {
     Picture picture;
-    png_image image;
-    memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
     std::string path = std::string(SHOOTER_ASSETS_DIR) + "/" + name;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    if (!LoadPng(path, &picture)) {
         ADD_FAILURE() << "cannot read " << path;
-        return picture;
+        return Picture();
     }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        ADD_FAILURE() << "cannot decode " << path;
-        return picture;
-    }
-    picture.width = (int)image.width;
-    picture.height = (int)image.height;
-    for (size_t i = 0; i < rgb.size(); i += 3) {
-        picture.pixels.push_back((uint32_t)rgb[i] << 16 | (uint32_t)rgb[i + 1] << 8 | rgb[i + 2]);
+    for (uint32_t& pixel : picture.pixels) {
+        pixel &= 0xFFFFFFu;
     }
     return picture;
 }

@@ -3,12 +3,12 @@
 #include "fixtures.h"
 #include "kit.h"
 #include "offscreen.h"
+#include "offscreen_kit_test.h"
 
 #include <limits.h>
 #include <stdio.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,23 +20,6 @@ namespace {
 constexpr int kWidth = 364;
 constexpr int kHeight = 363;
 constexpr uint32_t kFill = 0x405060;
-
-// A picture as the test knows it: 0xAARRGGBB pixels, row by row.
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t At(int x, int y) const { return pixels[(size_t)y * width + x]; }
-    Picture Crop(int x, int y, int w, int h) const
-    {
-        Picture part{w, h, {}};
-        for (int row = 0; row < h; row++) {
-            for (int column = 0; column < w; column++) {
-                part.pixels.push_back(At(x + column, y + row));
-            }
-        }
-        return part;
-    }
-};
 
 // An opaque picture whose every pixel differs from its neighbours, with a
 // few pure black pixels so that transparent drawing has something to skip.
@@ -98,51 +81,29 @@ bool Near(uint32_t a, uint32_t b, int tolerance)
     return true;
 }
 
-std::string Hex(uint32_t value)
-{
-    char text[16];
-    snprintf(text, sizeof text, "%06X", value);
-    return text;
-}
-
 // The first pixel where two screens differ, for a readable failure.
 std::string FirstDifference(const std::vector<uint32_t>& want, const std::vector<uint32_t>& got)
 {
-    for (size_t i = 0; i < want.size() && i < got.size(); i++) {
-        if (want[i] != got[i]) {
-            return "at (" + std::to_string(i % kWidth) + ", " + std::to_string(i / kWidth) +
-                   "): want " + Hex(want[i]) + ", got " + Hex(got[i]);
-        }
-    }
-    return want.size() == got.size() ? "none" : "sizes differ";
+    return ::FirstDifference(want, got, kWidth);
 }
 
 // Runs the offscreen kit for one test and reads the back screen at each present.
-class KitDrawing : public ::testing::Test {
+class KitDrawing : public OffscreenKitTest {
 protected:
     void SetUp() override
     {
-        dir = MakeTempDir();
-        OffscreenScript script;
         script.closeAfterPass = INT_MAX;
         script.present = [this](int, const uint32_t* pixels, int width, int height) {
             shown.assign(pixels, pixels + (size_t)width * height);
         };
-        UseOffscreenKit(script);
-        SetScreenMode(kWidth, kHeight, 32, 60);
-        ASSERT_EQ(0, StartupSystem());
+        screenWidth = kWidth;
+        screenHeight = kHeight;
+        OffscreenKitTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         SelectDrawTarget(DRAW_TARGET_BACK);
     }
-
-    void TearDown() override
-    {
-        ShutdownSystem();
-        UseWindowKit();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
-    std::string Path(const std::string& name) const { return dir + "/" + name; }
 
     int Load(const std::string& name, const Picture& picture, bool withAlpha)
     {
@@ -178,7 +139,6 @@ protected:
         return std::vector<uint32_t>((size_t)kWidth * kHeight, kFill);
     }
 
-    std::string dir;
     int fillImage = 0;
     std::vector<uint32_t> shown;
 };

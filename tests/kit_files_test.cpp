@@ -1,8 +1,10 @@
 // The kit's loaders on bad files, the play buffers of a sound, and the
 // spread of GetRandomUpTo.
 #include "fixtures.h"
+#include "png_chunks.h"
 #include "kit.h"
 #include "offscreen.h"
+#include "offscreen_kit_test.h"
 
 #include <limits.h>
 #include <stdint.h>
@@ -12,7 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -21,72 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-
-// ---- PNG surgery -----------------------------------------------------------
-
-uint32_t Crc32(const unsigned char* data, size_t size)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; i++) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; bit++) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-        }
-    }
-    return ~crc;
-}
-
-uint32_t Big32(const unsigned char* p)
-{
-    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
-}
-
-void PutBig32(unsigned char* p, uint32_t value)
-{
-    for (int i = 0; i < 4; i++) {
-        p[i] = (unsigned char)(value >> (24 - 8 * i));
-    }
-}
-
-// Offset of the first chunk of this type (its length field), or 0.
-size_t FindChunk(const Bytes& png, const char* type)
-{
-    for (size_t offset = 8; offset + 12 <= png.size(); offset += 12 + Big32(&png[offset])) {
-        if (memcmp(&png[offset + 4], type, 4) == 0) {
-            return offset;
-        }
-    }
-    return 0;
-}
-
-// Recomputes a chunk's CRC after its data was changed, so that only the
-// change itself is wrong.
-void FixCrc(Bytes& png, size_t chunk)
-{
-    uint32_t length = Big32(&png[chunk]);
-    PutBig32(&png[chunk + 8 + length], Crc32(&png[chunk + 4], 4 + length));
-}
-
-// ---- WAV surgery -----------------------------------------------------------
-// Offsets in the canonical 44-byte header that MakeWav writes.
-enum WavField : size_t {
-    RIFF_SIZE = 4,
-    FORMAT_TAG = 20,
-    CHANNELS = 22,
-    RATE = 24,
-    BLOCK_ALIGN = 32,
-    BITS = 34,
-    DATA_SIZE = 40
-};
-
-void Put(Bytes& bytes, size_t offset, uint32_t value, int size)
-{
-    for (int i = 0; i < size; i++) {
-        bytes[offset + i] = (unsigned char)(value >> (8 * i));
-    }
-}
 
 std::vector<int16_t> Ramp(size_t count)
 {
@@ -230,26 +165,9 @@ std::string Describe(const Outcome& outcome)
     return outcome.returned ? "returned " + std::to_string(outcome.result) : outcome.how;
 }
 
-// The offscreen kit, started, with a folder for the test's files.
-class KitFiles : public ::testing::Test {
+// The loaders on files of the test's own.
+class KitFiles : public OffscreenKitTest {
 protected:
-    void SetUp() override
-    {
-        dir = MakeTempDir();
-        UseOffscreenKit(script);
-        ASSERT_EQ(0, StartupSystem());
-    }
-
-    void TearDown() override
-    {
-        ShutdownSystem();
-        UseWindowKit();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
-    std::string Path(const std::string& name) const { return dir + "/" + name; }
-
     // Bytes of a real PNG with noisy pixels, so that its image data is long.
     Bytes GoodPng()
     {
@@ -262,9 +180,6 @@ protected:
         WritePng(Path("good.png"), 32, 32, pixels, true);
         return ReadBytes(Path("good.png"));
     }
-
-    OffscreenScript script;
-    std::string dir;
 };
 
 struct BadFile {

@@ -3,6 +3,7 @@
 // nothing else is written, whatever is wrong with them.
 #include "fixtures.h"
 #include "harness.h"
+#include "png_chunks.h"
 
 #include "game.h"
 
@@ -12,7 +13,6 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <sstream>
 
@@ -24,11 +24,6 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-const char* const kImages[] = {"stage.png", "time.png", "bar.png", "parvi.png", "medaru.png",
-                               "tama.png", "tresla.png", "number_s.png"};
-const char* const kSounds[] = {"shot.wav", "reload_start.wav", "reload_end.wav"};
 // Start-up's eight loads, then the first frame's enemies, bullets and scores.
 const char* const kLoadOrder[] = {"stage.png", "time.png", "bar.png", "parvi.png", "medaru.png",
                                   "shot.wav", "reload_start.wav", "reload_end.wav",
@@ -71,38 +66,37 @@ private:
     int savedOut_, savedErr_;
 };
 
-uint32_t Big32(const unsigned char* p)
-{
-    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
-}
-
 // The first image data byte of a PNG: changing it breaks that chunk's checksum.
 size_t FirstImageDataByte(const Bytes& png)
 {
-    for (size_t offset = 8; offset + 12 <= png.size(); offset += 12 + Big32(&png[offset])) {
-        if (memcmp(&png[offset + 4], "IDAT", 4) == 0) {
-            return offset + 8;
-        }
+    size_t data = FindChunk(png, "IDAT");
+    if (data == 0) {
+        ADD_FAILURE() << "no image data";
+        return 0;
     }
-    ADD_FAILURE() << "no image data";
-    return 0;
+    return data + 8;
 }
 
 Bytes Assets(const char* name) { return ReadBytes(std::string(SHOOTER_ASSETS_DIR) + "/" + name); }
 
-Bytes Set(Bytes bytes, size_t offset, uint32_t value, bool bigEndian)
-{
-    for (int i = 0; i < 4; i++) {
-        bytes[offset + i] = (unsigned char)(value >> (bigEndian ? 24 - 8 * i : 8 * i));
-    }
-    return bytes;
-}
-
 // A PNG's header chunk with a new width and height, its checksum made right.
 Bytes Resized(const Bytes& png, uint32_t width, uint32_t height)
 {
-    Bytes resized = Set(Set(png, 16, width, true), 20, height, true);
-    return Set(resized, 29, (uint32_t)crc32(0, &resized[12], 17), true);
+    Bytes resized = png;
+    size_t header = FindChunk(png, "IHDR");
+    EXPECT_NE(0u, header) << "no header chunk";
+    PutBig32(&resized[header + 8], width);
+    PutBig32(&resized[header + 12], height);
+    FixCrc(resized, header);
+    return resized;
+}
+
+// A WAV with one 4-byte field of its header changed.
+Bytes WithField(const Bytes& wav, size_t field, uint32_t value)
+{
+    Bytes changed = wav;
+    Put(changed, field, value, 4);
+    return changed;
 }
 
 // What stands in a file's place: the file itself, spoiled, or something that
@@ -131,7 +125,7 @@ const Spoiling kSpoilings[] = {
      [](const Bytes&) { return Assets("tama.png"); }, Stand::FILE, "not a PNG file", "not a WAV file"},
     // A picture 100000 pixels square; a sound at one sample a second.
     {"claiming absurd sizes", [](const Bytes& png) { return Resized(png, 100000, 100000); },
-     [](const Bytes& wav) { return Set(wav, 24, 1, false); }, Stand::FILE,
+     [](const Bytes& wav) { return WithField(wav, RATE, 1); }, Stand::FILE,
      "larger than 4096 x 4096 pixels", "unusable format: 1 channels at 1 Hz"},
     {"damaged inside",
      [](const Bytes& png) {
@@ -140,7 +134,7 @@ const Spoiling kSpoilings[] = {
          return damaged;
      },
      // The sample data chunk claims two gigabytes.
-     [](const Bytes& wav) { return Set(wav, 40, 0x7FFFFFF0u, false); }, Stand::FILE, "damaged: ",
+     [](const Bytes& wav) { return WithField(wav, DATA_SIZE, 0x7FFFFFF0u); }, Stand::FILE, "damaged: ",
      "cut short or damaged"},
     {"folders", nullptr, nullptr, Stand::FOLDER, "is a folder, not a file", "is a folder, not a file"},
     // A FIFO with no writer once held the game at its start for good.
@@ -189,10 +183,10 @@ TEST(QuietFailures, BrokenFilesLoadAsMinusOneAndTheGamePlaysOnWithALineEach)
     for (const Spoiling& spoiling : kSpoilings) {
         SCOPED_TRACE(spoiling.name);
         std::string dir = MakeTempDir();
-        for (const char* name : kImages) {
+        for (const char* name : kPictureFiles) {
             Spoil(spoiling, dir, name, spoiling.picture);
         }
-        for (const char* name : kSounds) {
+        for (const char* name : kSoundFiles) {
             Spoil(spoiling, dir, name, spoiling.sound);
         }
         GameRunOptions options;

@@ -5,7 +5,6 @@
 
 #include <png.h>
 #include <stdio.h>
-#include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -185,12 +184,13 @@ INSTANTIATE_TEST_SUITE_P(Replay, GoldenTrace, ::testing::ValuesIn(GoldenNames())
 // ---- The tool itself -----------------------------------------------------------
 
 // Every malformed line stops the tool before the game runs, with status 2
-// and a message that names the line.
+// and a message that names the line; so does a script without a close line,
+// and its message names what it lacks.
 TEST(ReplayTool, AMalformedLineRunsNothingAndNamesTheLine)
 {
     struct Case {
         const char* script;
-        int line;
+        int line;  // 0: no line is wrong, the close is missing
     };
     const Case cases[] = {
         {"close 3\n\n# fine so far\njump 2\n", 4},
@@ -210,22 +210,16 @@ TEST(ReplayTool, AMalformedLineRunsNothingAndNamesTheLine)
         {"close 3\ndump 0\n", 2},
         {"close 3\nKEYS 1 2 left\n", 2},
         {"close 99999999999999\n", 1},
+        {"keys 1 5 space\n# no close\n", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         ToolRun run = RunScriptText(c.script);
         EXPECT_EQ(2, run.status);
         EXPECT_TRUE(run.out.empty()) << "ran: " << run.out.front();
-        EXPECT_NE(std::string::npos, run.err.find("line " + std::to_string(c.line))) << run.err;
+        std::string named = c.line == 0 ? "close" : "line " + std::to_string(c.line);
+        EXPECT_NE(std::string::npos, run.err.find(named)) << run.err;
     }
-}
-
-TEST(ReplayTool, AScriptWithoutCloseIsAnError)
-{
-    ToolRun run = RunScriptText("keys 1 5 space\n# no close\n");
-    EXPECT_EQ(2, run.status);
-    EXPECT_TRUE(run.out.empty());
-    EXPECT_NE(std::string::npos, run.err.find("close")) << run.err;
 }
 
 // Comments after a directive, blank lines, tabs and CRLF line ends change
@@ -240,73 +234,32 @@ TEST(ReplayTool, CommentsSpacingAndLineEndsChangeNothing)
     EXPECT_EQ(plain.out, decorated.out);
 }
 
-// close 0: the first ProcessMessage already reports the closed window, so no
-// pass runs; everything loaded is released.
-TEST(ReplayTool, CloseZeroRunsNoPass)
+// The tool prints the run's trace (the lines themselves are the start-up
+// tests' to check) and then "exit" with what WinMain returned. After
+// nostart nothing more runs, whatever the script asks for later.
+TEST(ReplayTool, PrintsTheTraceThenWhatWinMainReturned)
 {
-    ToolRun run = RunScriptText("close 0\n");
-    ASSERT_EQ(0, run.status) << run.err;
-    std::vector<std::string> expected = {
-        "ChangeWindowMode 1",
-        "SetScreenMode 364 363 32 60",
-        "StartupSystem -> 0",
-        "SelectDrawTarget -2",
-        "LoadImageFile stage.png 0 -> stage.png",
-        "LoadImageFile time.png 0 -> time.png",
-        "LoadImageTiles bar.png 2 2 1 12 196 0 -> 0",
-        "LoadImageTiles parvi.png 2 2 1 32 71 0 -> 0",
-        "LoadImageFile medaru.png 0 -> medaru.png",
-        "LoadSoundFile shot.wav 3 -1 -> shot.wav",
-        "LoadSoundFile reload_start.wav 3 -1 -> reload_start.wav",
-        "LoadSoundFile reload_end.wav 3 -1 -> reload_end.wav",
-        "ProcessMessage -> -1",
-        "ReleaseImage stage.png 0",
-        "ReleaseImage time.png 0",
-        "ReleaseImage bar.png#0 0",
-        "ReleaseImage bar.png#1 0",
-        "ReleaseImage parvi.png#0 0",
-        "ReleaseImage parvi.png#1 0",
-        "ReleaseImage medaru.png 0",
-        "ReleaseSound shot.wav 0",
-        "ReleaseSound reload_start.wav 0",
-        "ReleaseSound reload_end.wav 0",
-        "ShutdownSystem",
-        "exit 0",
+    struct Case {
+        const char* script;
+        int closeAfterPass;
+        bool failStartup;
+        const char* exit;
     };
-    EXPECT_EQ(expected, run.out);
-}
-
-TEST(ReplayTool, NostartEndsRightAfterTheFailedStart)
-{
-    ToolRun run = RunScriptText("nostart\nkeys 1 3 space\nclose 3\n");
-    std::vector<std::string> expected = {"ChangeWindowMode 1", "SetScreenMode 364 363 32 60",
-                                         "StartupSystem -> -1", "exit -1"};
-    EXPECT_EQ(expected, run.out) << run.err;
-}
-
-struct PngInfo {
-    bool read = false;
-    int width = 0, height = 0;
-    uint32_t format = 0;
-    std::vector<unsigned char> rgb;
-};
-
-PngInfo ReadPng(const std::string& path)
-{
-    PngInfo info;
-    png_image image;
-    memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str())) {
-        info.width = (int)image.width;
-        info.height = (int)image.height;
-        info.format = image.format;
-        image.format = PNG_FORMAT_RGB;
-        info.rgb.resize(PNG_IMAGE_SIZE(image));
-        info.read = png_image_finish_read(&image, nullptr, info.rgb.data(), 0, nullptr) != 0;
+    const Case cases[] = {
+        {"close 0\n", 0, false, "exit 0"},
+        {"nostart\nkeys 1 3 space\nclose 3\n", 3, true, "exit -1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ToolRun run = RunScriptText(c.script);
+        EXPECT_EQ(0, run.status) << run.err;
+        GameRunOptions options;
+        options.closeAfterPass = c.closeAfterPass;
+        options.failStartup = c.failStartup;
+        std::vector<std::string> expected = RunGame(options).trace;
+        expected.push_back(c.exit);
+        EXPECT_EQ(expected, run.out) << run.err;
     }
-    png_image_free(&image);
-    return info;
 }
 
 // dump P with --frames writes the back screen that pass P presents as an RGB
@@ -334,18 +287,17 @@ TEST(ReplayTool, DumpWritesThePresentedScreenOfItsPass)
     GameRun game = RunGame(options);
     for (int pass : {1, 3}) {
         SCOPED_TRACE("pass " + std::to_string(pass));
-        PngInfo png = ReadPng(frames.Dir() + "/pass-" + std::to_string(pass) + ".png");
-        ASSERT_TRUE(png.read);
+        Picture png;
+        uint32_t format = 0;
+        ASSERT_TRUE(LoadPng(frames.Dir() + "/pass-" + std::to_string(pass) + ".png", &png, &format));
         EXPECT_EQ(364, png.width);
         EXPECT_EQ(363, png.height);
-        EXPECT_EQ((uint32_t)PNG_FORMAT_RGB, png.format) << "RGB without alpha";
+        EXPECT_EQ((uint32_t)PNG_FORMAT_RGB, format) << "RGB without alpha";
         const std::vector<uint32_t>& screen = game.frames.at(pass);
-        ASSERT_EQ(screen.size() * 3, png.rgb.size());
+        ASSERT_EQ(screen.size(), png.pixels.size());
         size_t differing = 0;
         for (size_t i = 0; i < screen.size(); i++) {
-            uint32_t pixel = (uint32_t)png.rgb[i * 3] << 16 | (uint32_t)png.rgb[i * 3 + 1] << 8 |
-                             png.rgb[i * 3 + 2];
-            differing += pixel != screen[i];
+            differing += (png.pixels[i] & 0xFFFFFFu) != screen[i];
         }
         EXPECT_EQ(0u, differing) << "pixels unlike the presented screen";
     }

@@ -14,44 +14,71 @@ std::vector<std::string> Head(const GameRun& run, size_t count)
                                     run.trace.begin() + std::min(count, run.trace.size()));
 }
 
+std::vector<std::string> Tail(const GameRun& run, size_t count)
+{
+    return std::vector<std::string>(run.trace.end() - std::min(count, run.trace.size()),
+                                    run.trace.end());
+}
+
+// Before the first ProcessMessage: the window, the kit, then the files in
+// the game's order.
+const std::vector<std::string> kStartUp = {
+    "ChangeWindowMode 1",
+    "SetScreenMode 364 363 32 60",
+    "StartupSystem -> 0",
+    "SelectDrawTarget -2",
+    "LoadImageFile stage.png 0 -> stage.png",
+    "LoadImageFile time.png 0 -> time.png",
+    "LoadImageTiles bar.png 2 2 1 12 196 0 -> 0",
+    "LoadImageTiles parvi.png 2 2 1 32 71 0 -> 0",
+    "LoadImageFile medaru.png 0 -> medaru.png",
+    "LoadSoundFile shot.wav 3 -1 -> shot.wav",
+    "LoadSoundFile reload_start.wav 3 -1 -> reload_start.wav",
+    "LoadSoundFile reload_end.wav 3 -1 -> reload_end.wav",
+};
+
+// After the ProcessMessage that sees the close: everything loaded at start-up
+// released in load order, then the kit shut down.
+const std::vector<std::string> kShutDown = {
+    "ReleaseImage stage.png 0",
+    "ReleaseImage time.png 0",
+    "ReleaseImage bar.png#0 0",
+    "ReleaseImage bar.png#1 0",
+    "ReleaseImage parvi.png#0 0",
+    "ReleaseImage parvi.png#1 0",
+    "ReleaseImage medaru.png 0",
+    "ReleaseSound shot.wav 0",
+    "ReleaseSound reload_start.wav 0",
+    "ReleaseSound reload_end.wav 0",
+    "ShutdownSystem",
+};
+
+std::vector<std::string> Joined(std::vector<std::string> lines, const std::vector<std::string>& more)
+{
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+// Closed before the first frame (close 0), the first ProcessMessage already
+// reports it: the game loads, runs no frame and releases, nothing between.
+// Closed after a frame, that frame's calls stand between.
 TEST(StartUp, LoadsInOrderThenRunsFramesThenReleasesInLoadOrder)
 {
-    GameRunOptions options;
-    options.closeAfterPass = 1;
-    GameRun run = RunGame(options);
-    EXPECT_EQ(0, run.exitCode);
-    std::vector<std::string> expectedHead = {
-        "ChangeWindowMode 1",
-        "SetScreenMode 364 363 32 60",
-        "StartupSystem -> 0",
-        "SelectDrawTarget -2",
-        "LoadImageFile stage.png 0 -> stage.png",
-        "LoadImageFile time.png 0 -> time.png",
-        "LoadImageTiles bar.png 2 2 1 12 196 0 -> 0",
-        "LoadImageTiles parvi.png 2 2 1 32 71 0 -> 0",
-        "LoadImageFile medaru.png 0 -> medaru.png",
-        "LoadSoundFile shot.wav 3 -1 -> shot.wav",
-        "LoadSoundFile reload_start.wav 3 -1 -> reload_start.wav",
-        "LoadSoundFile reload_end.wav 3 -1 -> reload_end.wav",
-        "ProcessMessage -> 0",
-    };
-    EXPECT_EQ(expectedHead, Head(run, expectedHead.size()));
-    std::vector<std::string> expectedTail = {
-        "ProcessMessage -> -1",
-        "ReleaseImage stage.png 0",
-        "ReleaseImage time.png 0",
-        "ReleaseImage bar.png#0 0",
-        "ReleaseImage bar.png#1 0",
-        "ReleaseImage parvi.png#0 0",
-        "ReleaseImage parvi.png#1 0",
-        "ReleaseImage medaru.png 0",
-        "ReleaseSound shot.wav 0",
-        "ReleaseSound reload_start.wav 0",
-        "ReleaseSound reload_end.wav 0",
-        "ShutdownSystem",
-    };
-    std::vector<std::string> tail(run.trace.end() - expectedTail.size(), run.trace.end());
-    EXPECT_EQ(expectedTail, tail);
+    for (int frames : {0, 1}) {
+        SCOPED_TRACE("close after " + std::to_string(frames));
+        GameRunOptions options;
+        options.closeAfterPass = frames;
+        GameRun run = RunGame(options);
+        EXPECT_EQ(0, run.exitCode);
+        std::vector<std::string> closing = Joined({"ProcessMessage -> -1"}, kShutDown);
+        if (frames == 0) {
+            EXPECT_EQ(Joined(kStartUp, closing), run.trace);
+            continue;
+        }
+        std::vector<std::string> expectedHead = Joined(kStartUp, {"ProcessMessage -> 0"});
+        EXPECT_EQ(expectedHead, Head(run, expectedHead.size()));
+        EXPECT_EQ(closing, Tail(run, closing.size()));
+    }
 }
 
 // The first frame sees the starting values: both gauges whole, the player

@@ -3,10 +3,11 @@
 //   make_assets <output-dir>
 //
 // Output must be byte-identical from run to run: no clock, all noise from a
-// fixed-seed generator, PNGs written with fixed settings and no time chunk,
-// WAVs written by hand.
+// fixed-seed generator, PNGs written with fixed settings and no time chunk.
+// Built on its own by scripts/make-assets, with the support library's files.
 
-#include <png.h>
+#include "png_files.h"
+#include "wav_files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,54 +153,17 @@ void Glyph(Image& img, const std::vector<std::string>& rows, int x, int y, int s
 
 bool WritePng(const std::string& path, const Image& img, bool alpha)
 {
-    const int channels = alpha ? 4 : 3;
-    std::vector<std::vector<png_byte>> rows((size_t)img.h, std::vector<png_byte>((size_t)img.w * channels));
-    for (int y = 0; y < img.h; ++y) {
-        for (int x = 0; x < img.w; ++x) {
-            Px q = img.At(x, y);
-            if (alpha && q.a == 0) q = Px{};  // keep hidden pixels clean
-            png_byte* o = &rows[(size_t)y][(size_t)x * channels];
-            o[0] = q.r;
-            o[1] = q.g;
-            o[2] = q.b;
-            if (alpha) o[3] = q.a;
-        }
+    PngRows rows;
+    rows.width = img.w;
+    rows.height = img.h;
+    rows.colours = alpha ? PngRows::RGBA : PngRows::RGB;
+    rows.smallest = true;
+    for (Px q : img.p) {
+        if (alpha && q.a == 0) q = Px{};  // keep hidden pixels clean
+        rows.samples.insert(rows.samples.end(), {q.r, q.g, q.b});
+        if (alpha) rows.samples.push_back(q.a);
     }
-    std::vector<png_bytep> pointers;
-    for (auto& r : rows) pointers.push_back(r.data());
-
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_compression_level(png, 9);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
-    png_set_IHDR(png, info, (png_uint_32)img.w, (png_uint_32)img.h, 8,
-                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
-    png_write_info(png, info);
-    png_write_image(png, pointers.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
-}
-
-void Put16(std::vector<uint8_t>& out, uint32_t v)
-{
-    out.push_back((uint8_t)(v & 0xFF));
-    out.push_back((uint8_t)((v >> 8) & 0xFF));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
+    return SavePngRows(path, rows);
 }
 
 constexpr int kRate = 44100;
@@ -219,30 +183,12 @@ bool WriteWav(const std::string& path, std::vector<double> s, double fadeIn, dou
         s[i] *= k;
     }
 
-    const uint32_t dataBytes = (uint32_t)(n * 2);
-    std::vector<uint8_t> out;
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    Put32(out, 36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(out, 16);
-    Put16(out, 1);  // PCM
-    Put16(out, 1);  // mono
-    Put32(out, kRate);
-    Put32(out, kRate * 2);
-    Put16(out, 2);
-    Put16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    Put32(out, dataBytes);
+    std::vector<int16_t> samples;
     for (double v : s) {
         long q = std::lround(v * 32767.0);
-        q = std::max(-32768L, std::min(32767L, q));
-        Put16(out, (uint32_t)(uint16_t)(int16_t)q);
+        samples.push_back((int16_t)std::max(-32768L, std::min(32767L, q)));
     }
-
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    return std::fclose(f) == 0 && ok;
+    return SaveBytes(path, MakeWav(kRate, 1, samples));
 }
 
 // ---------------------------------------------------------------------------

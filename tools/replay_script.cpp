@@ -3,11 +3,10 @@
 #include "game.h"
 #include "kit.h"
 #include "offscreen.h"
+#include "png_files.h"
 
-#include <png.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include <sstream>
 
@@ -170,23 +169,13 @@ void ResetGameState()
     RightGauge = 0;
 }
 
-bool WriteScreenPng(const std::string& path, const uint32_t* pixels, int width, int height)
+int RunWinMainOffscreen(const OffscreenScript& offscreen)
 {
-    std::vector<unsigned char> rgb((size_t)width * height * 3);
-    for (size_t i = 0; i < (size_t)width * height; i++) {
-        rgb[i * 3] = (unsigned char)(pixels[i] >> 16);
-        rgb[i * 3 + 1] = (unsigned char)(pixels[i] >> 8);
-        rgb[i * 3 + 2] = (unsigned char)pixels[i];
-    }
-    png_image image;
-    memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = (png_uint_32)width;
-    image.height = (png_uint_32)height;
-    image.format = PNG_FORMAT_RGB;
-    int ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr);
-    png_image_free(&image);
-    return ok != 0;
+    UseOffscreenKit(offscreen);
+    static char commandLine[] = "";
+    int result = WinMain(nullptr, nullptr, commandLine, 10);
+    UseWindowKit();
+    return result;
 }
 
 int RunReplay(const ReplayScript& script, const std::string& framesDir,
@@ -218,7 +207,7 @@ int RunReplay(const ReplayScript& script, const std::string& framesDir,
                                                   int height) {
             if (script.dumps.count(pass) != 0) {
                 std::string path = framesDir + "/pass-" + std::to_string(pass) + ".png";
-                if (!WriteScreenPng(path, pixels, width, height)) {
+                if (!SavePng(path, width, height, pixels, false)) {
                     // The trace goes on; only the picture is lost, and the user is told.
                     fprintf(stderr, "replay: cannot write %s\n", path.c_str());
                 }
@@ -226,10 +215,7 @@ int RunReplay(const ReplayScript& script, const std::string& framesDir,
         };
     }
     offscreen.trace = line;
-    UseOffscreenKit(offscreen);
-    static char name[] = "";
-    int result = WinMain(nullptr, nullptr, name, 10);
-    UseWindowKit();
+    int result = RunWinMainOffscreen(offscreen);
     line("exit " + std::to_string(result));
     return result;
 }

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+struct OffscreenScript;
+
 struct ReplayScript {
     struct KeyRange {
         int first, last;
@@ -39,11 +41,13 @@ unsigned ReplayKeys(const ReplayScript& script, int pass);
 int RunReplay(const ReplayScript& script, const std::string& framesDir,
               const std::function<void(const std::string&)>& line);
 
+// Runs the game's WinMain once on the offscreen kit under `offscreen`, with
+// an empty command line and the default show value, then goes back to the
+// window kit. WinMain's result.
+int RunWinMainOffscreen(const OffscreenScript& offscreen);
+
 // Puts the game's globals back as they are when the process starts, freeing
 // what the lists still hold, so that one process can run the game again.
 void ResetGameState();
-
-// Writes 0x00RRGGBB pixels as an RGB PNG. False on failure.
-bool WriteScreenPng(const std::string& path, const uint32_t* pixels, int width, int height);
 
 #endif

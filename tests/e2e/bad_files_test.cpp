@@ -1,54 +1,21 @@
 // The game runs without its files, and with damaged or hostile ones in
 // their place: nothing of theirs drawn or played, no crash, no hang.
-#include <zlib.h>
-
 #include <filesystem>
 #include <functional>
 
 #include "fixtures.h"
 #include "game_screen.h"
+#include "png_chunks.h"
 
 namespace {
-
-const char* const kPictureFiles[] = {"stage.png", "time.png", "bar.png", "parvi.png",
-                                     "medaru.png", "tama.png", "tresla.png", "number_s.png"};
-const char* const kSoundFiles[] = {"shot.wav", "reload_start.wav", "reload_end.wav"};
-
-using Bytes = std::vector<unsigned char>;
-
-void Put32(Bytes& out, uint32_t value, bool bigEndian)
-{
-    for (int i = 0; i < 4; i++) {
-        out.push_back((unsigned char)(value >> (bigEndian ? 24 - 8 * i : 8 * i)));
-    }
-}
-
-void PutPngChunk(Bytes& out, const char* type, const Bytes& data)
-{
-    Put32(out, (uint32_t)data.size(), true);
-    size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    uLong crc = crc32(0, out.data() + start, (uInt)(out.size() - start));
-    Put32(out, (uint32_t)crc, true);
-}
 
 // A well-formed PNG whose header claims 100000 x 100000 pixels.
 Bytes HugePng()
 {
-    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    Put32(header, 100000, true);
-    Put32(header, 100000, true);
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
-    PutPngChunk(png, "IHDR", header);
-    Bytes zeros(4096, 0);
-    Bytes packed(compressBound((uLong)zeros.size()));
-    uLongf packedSize = (uLongf)packed.size();
-    compress(packed.data(), &packedSize, zeros.data(), (uLong)zeros.size());
-    packed.resize(packedSize);
-    PutPngChunk(png, "IDAT", packed);
-    PutPngChunk(png, "IEND", {});
+    Bytes png = PngSignature();
+    AppendChunk(png, "IHDR", HeaderData(100000, 100000, 8, 6));  // 8-bit RGBA
+    AppendChunk(png, "IDAT", Deflate(Bytes(4096, 0)));
+    AppendChunk(png, "IEND", {});
     return png;
 }
 
@@ -56,19 +23,13 @@ Bytes HugePng()
 // a file of 6 KB.
 Bytes LyingWav()
 {
-    Bytes wav = {'R', 'I', 'F', 'F'};
-    Put32(wav, 0xFFFFFFF0u, false);
-    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(wav, 16, false);
-    wav.insert(wav.end(), {1, 0, 1, 0});  // PCM, one channel
-    Put32(wav, 1, false);                 // 1 Hz
-    Put32(wav, 2, false);
-    wav.insert(wav.end(), {2, 0, 16, 0});
-    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
-    Put32(wav, 0x7FFFFFF0u, false);
-    for (int i = 0; i < 6000; i++) {
-        wav.push_back((unsigned char)(i * 37));
+    std::vector<int16_t> samples;
+    for (int i = 0; i < 3000; i++) {
+        samples.push_back((int16_t)(i * 37));
     }
+    Bytes wav = MakeWav(1, 1, samples);
+    Put(wav, RIFF_SIZE, 0xFFFFFFF0u, 4);
+    Put(wav, DATA_SIZE, 0x7FFFFFF0u, 4);
     return wav;
 }
 

@@ -43,7 +43,7 @@ void GameScreen::TearDown()
     }
     if (HasFailure()) {
         if (last_.width > 0) {
-            SavePng(dir_ + "/last-picture.png", last_);
+            SavePng(dir_ + "/last-picture.png", last_, false);
         }
         for (const std::string& log : logs_) {
             std::ifstream in(log);
@@ -141,6 +141,14 @@ void GameScreen::HoldKey(unsigned long keysym, double seconds)
     screen_.Key(keysym, true);
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     screen_.Key(keysym, false);
+}
+
+::testing::AssertionResult GameScreen::ShowsStartingPicture(Window window)
+{
+    if (WaitForPicture(window, [this](const Picture& p) { return StartingPictureFaults(p).empty(); })) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "not the starting picture: " << StartingPictureFaults(last_);
 }
 
 std::string GameScreen::StartingPictureFaults(const Picture& picture)

@@ -45,15 +45,18 @@ protected:
 
     // A fresh folder for this test, removed when the test passes.
     std::string TestDir();
-    // Which parts of the starting picture are not as they should be; empty
-    // when all are.
-    std::string StartingPictureFaults(const Picture& picture);
+    // Reads the window until it shows the starting picture; on failure,
+    // which parts of the last picture read are not as they should be.
+    ::testing::AssertionResult ShowsStartingPicture(Window window);
 
     VirtualScreen screen_;
     GamePictures game_;
 
 private:
     std::string GameLog(size_t index);  // of the index-th game started
+    // Which parts of the starting picture are not as they should be; empty
+    // when all are.
+    std::string StartingPictureFaults(const Picture& picture);
 
     std::vector<std::unique_ptr<GameProcess>> games_;
     std::vector<std::string> logs_;

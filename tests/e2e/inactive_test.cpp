@@ -89,8 +89,7 @@ TEST_P(InactiveWindow, HoldsTheGameStillUntilActiveAgainAndClosesWhileHeld)
     window = WaitForWindow(game);
     ASSERT_NE(0u, window);
     other = screen_.MakeOtherWindow();
-    ASSERT_TRUE(WaitForPicture(window, [&](const Picture& p) { return StartingPictureFaults(p).empty(); }))
-        << StartingPictureFaults(Last());
+    ASSERT_TRUE(ShowsStartingPicture(window));
     // A few shots, so that the magazine shows a state of this run.
     screen_.Key(XK_space, true);
     ASSERT_TRUE(WaitForPicture(window, [&](const Picture& p) {

@@ -20,13 +20,11 @@ constexpr const char* kAnotherCopy = "shooter: cannot start: another copy is alr
 using GameLifecycle = GameScreen;
 
 // A copy that runs and shows its first frame, with the keys going to it.
-#define ASSERT_RUNNING(game, window)                                                            \
-    do {                                                                                        \
-        (window) = WaitForWindow(game);                                                         \
-        ASSERT_NE(0u, (window)) << "no window; exit status " << (game).ExitStatus();            \
-        ASSERT_TRUE(WaitForPicture((window), [&](const Picture& p) {                            \
-            return StartingPictureFaults(p).empty();                                            \
-        })) << StartingPictureFaults(Last());                                                   \
+#define ASSERT_RUNNING(game, window)                                                 \
+    do {                                                                             \
+        (window) = WaitForWindow(game);                                              \
+        ASSERT_NE(0u, (window)) << "no window; exit status " << (game).ExitStatus(); \
+        ASSERT_TRUE(ShowsStartingPicture(window));                                   \
     } while (0)
 
 TEST_F(GameLifecycle, ClosingTheWindowEndsTheGameWithStatusZero)

@@ -1,9 +1,10 @@
 #include "pictures.h"
 
 #include <png.h>
-#include <string.h>
 
 #include <algorithm>
+
+#include "png_files.h"
 
 namespace {
 
@@ -24,28 +25,15 @@ bool Inside(const Picture& screen, int x, int y)
     return x >= 0 && y >= 0 && x < screen.width && y < screen.height;
 }
 
-}  // namespace
-
-bool LoadPng(const std::string& path, Picture* picture)
+// A PNG file as the game draws it with transparency: a picture without
+// alpha leaves out its pure black pixels, so they count as see-through.
+bool LoadAsDrawn(const std::string& path, Picture* picture)
 {
-    png_image image;
-    memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    uint32_t format = 0;
+    if (!LoadPng(path, picture, &format)) {
         return false;
     }
-    bool hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    image.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB words on a little-endian machine
-    picture->width = (int)image.width;
-    picture->height = (int)image.height;
-    picture->pixels.assign((size_t)image.width * image.height, 0);
-    if (!png_image_finish_read(&image, nullptr, picture->pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return false;
-    }
-    // Drawn with transparency, a picture without alpha leaves out its pure
-    // black pixels: they count as see-through.
-    if (!hasAlpha) {
+    if ((format & PNG_FORMAT_FLAG_ALPHA) == 0) {
         for (uint32_t& pixel : picture->pixels) {
             if ((pixel & kColour) == 0) {
                 pixel = 0;
@@ -55,34 +43,7 @@ bool LoadPng(const std::string& path, Picture* picture)
     return true;
 }
 
-void SavePng(const std::string& path, const Picture& picture)
-{
-    png_image image;
-    memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = (png_uint_32)picture.width;
-    image.height = (png_uint_32)picture.height;
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> opaque = picture.pixels;
-    for (uint32_t& pixel : opaque) {
-        pixel |= 0xFF000000u;
-    }
-    png_image_write_to_file(&image, path.c_str(), 0, opaque.data(), 0, nullptr);
-}
-
-Picture Cut(const Picture& picture, int x, int y, int w, int h)
-{
-    Picture part;
-    part.width = w;
-    part.height = h;
-    part.pixels.resize((size_t)w * h);
-    for (int row = 0; row < h; row++) {
-        for (int column = 0; column < w; column++) {
-            part.pixels[(size_t)row * w + column] = picture.At(x + column, y + row);
-        }
-    }
-    return part;
-}
+}  // namespace
 
 bool LoadGamePictures(const std::string& dir, GamePictures* game, std::string* error)
 {
@@ -101,17 +62,17 @@ bool LoadGamePictures(const std::string& dir, GamePictures* game, std::string* e
         {"time.png", &game->timeLabel, 1, 1},
     };
     for (auto& file : files) {
-        if (!LoadPng(dir + "/" + file.name, file.picture) || file.picture->width < file.width ||
+        if (!LoadAsDrawn(dir + "/" + file.name, file.picture) || file.picture->width < file.width ||
             file.picture->height < file.height) {
             *error = "cannot use " + dir + "/" + file.name;
             return false;
         }
     }
-    game->leftBar = Cut(bar, 0, 0, 12, 196);
-    game->rightBar = Cut(bar, 12, 0, 12, 196);
-    game->standing = Cut(player, 0, 0, 32, 71);
-    game->firing = Cut(player, 32, 0, 32, 71);
-    game->zero = Cut(digits, 0, 0, 7, 11);
+    game->leftBar = bar.Crop(0, 0, 12, 196);
+    game->rightBar = bar.Crop(12, 0, 12, 196);
+    game->standing = player.Crop(0, 0, 32, 71);
+    game->firing = player.Crop(32, 0, 32, 71);
+    game->zero = digits.Crop(0, 0, 7, 11);
     return true;
 }
 
@@ -172,7 +133,7 @@ int CountMedals(const Picture& screen, const GamePictures& game)
     int top = kMedalBottomY - kMedalStep * (kFullMagazineMedals - 1);
     int bottom = std::min(screen.height, kMedalBottomY + medal.height);
     int right = std::min(screen.width, kMedalX + medal.width);
-    Picture expected = Cut(game.background, 0, 0, game.background.width, game.background.height);
+    Picture expected = game.background;
     for (int medals = 0; medals <= kFullMagazineMedals; medals++) {
         if (medals > 0) {
             // Each medal is copied whole over the ones below it.

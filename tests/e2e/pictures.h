@@ -1,5 +1,5 @@
-// Pictures: the game's PNG files decoded here, and what a screen shot of
-// the game window is compared with.
+// The game's pictures as it draws them, and what a screen shot of the game
+// window is compared with.
 #ifndef SHOOTER_TESTS_E2E_PICTURES_H
 #define SHOOTER_TESTS_E2E_PICTURES_H
 
@@ -9,26 +9,7 @@
 #include <utility>
 #include <vector>
 
-// Pixels 0xAARRGGBB, row by row.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-
-    uint32_t At(int x, int y) const { return pixels[(size_t)y * width + x]; }
-    bool operator==(const Picture& other) const
-    {
-        return width == other.width && height == other.height && pixels == other.pixels;
-    }
-    bool operator!=(const Picture& other) const { return !(*this == other); }
-};
-
-// Decodes a PNG file with libpng, 8 bits per channel with alpha.
-bool LoadPng(const std::string& path, Picture* picture);
-// The w x h rectangle at (x, y).
-Picture Cut(const Picture& picture, int x, int y, int w, int h);
-// Saved for a look after a failure.
-void SavePng(const std::string& path, const Picture& picture);
+#include "picture.h"
 
 // The pictures the game draws, from the committed asset files.
 struct GamePictures {

@@ -18,8 +18,7 @@ protected:
         game = &StartGame(SHOOTER_ASSETS_DIR, Environment());
         window = WaitForWindow(*game);
         ASSERT_NE(0u, window);
-        ASSERT_TRUE(WaitForPicture(window, [&](const Picture& p) { return StartingPictureFaults(p).empty(); }))
-            << StartingPictureFaults(Last());
+        ASSERT_TRUE(ShowsStartingPicture(window));
     }
 
     void TearDown() override

@@ -38,8 +38,8 @@ size_t FirstSound(const std::vector<int16_t>& samples)
 std::vector<int16_t> MonoWavSamples(const std::string& path)
 {
     std::vector<unsigned char> bytes = ReadBytes(path);
-    auto get16 = [&](size_t at) { return (unsigned)(bytes[at] | bytes[at + 1] << 8); };
-    auto get32 = [&](size_t at) { return (uint32_t)(get16(at) | get16(at + 2) << 16); };
+    auto get16 = [&](size_t at) { return Little(&bytes[at], 2); };
+    auto get32 = [&](size_t at) { return Little(&bytes[at], 4); };
     std::vector<int16_t> samples;
     bool mono16 = false;
     for (size_t at = 12; at + 8 <= bytes.size();) {
@@ -70,8 +70,7 @@ protected:
         game = &StartGame(SHOOTER_ASSETS_DIR, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", output}});
         window = WaitForWindow(*game);
         ASSERT_NE(0u, window);
-        ASSERT_TRUE(WaitForPicture(window, [&](const Picture& p) { return StartingPictureFaults(p).empty(); }))
-            << StartingPictureFaults(Last());
+        ASSERT_TRUE(ShowsStartingPicture(window));
     }
 
     void CloseGame()

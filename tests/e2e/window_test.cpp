@@ -34,8 +34,7 @@ TEST_F(GameWindow, FirstFramesShowTheStartingPicture)
     GameProcess& game = StartGame();
     Window window = WaitForWindow(game);
     ASSERT_NE(0u, window);
-    EXPECT_TRUE(WaitForPicture(window, [&](const Picture& p) { return StartingPictureFaults(p).empty(); }))
-        << StartingPictureFaults(Last());
+    EXPECT_TRUE(ShowsStartingPicture(window));
     EXPECT_TRUE(CloseAndWait(game, window));
     EXPECT_EQ(0, game.ExitStatus());
 }

@@ -1,4 +1,5 @@
-// Small files for the kit's tests, written into a fresh folder.
+// Small files for the tests, written into a fresh folder: the support
+// library's makers, failing the test when a file cannot be written.
 #ifndef SHOOTER_TESTS_FIXTURES_H
 #define SHOOTER_TESTS_FIXTURES_H
 
@@ -7,7 +8,12 @@
 #include <string>
 #include <vector>
 
-// A new empty folder under the system's temporary folder.
+#include "bytes.h"
+#include "png_files.h"
+#include "wav_files.h"
+
+// A new empty folder under the system's temporary folder, removed when the
+// test process ends.
 std::string MakeTempDir();
 
 // An 8-bit PNG: RGBA when withAlpha, else RGB. Pixels are 0xAARRGGBB.
@@ -23,10 +29,12 @@ void WritePalettePng(const std::string& path, int width, int height,
 void WriteKeyedRgbPng(const std::string& path, int width, int height,
                       const std::vector<uint32_t>& pixels, uint32_t transparentColour);
 // Raw bytes, for hand-made or damaged files.
-void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
-std::vector<unsigned char> ReadBytes(const std::string& path);
-// A canonical 16-bit PCM WAV.
-std::vector<unsigned char> MakeWav(int rate, int channels, const std::vector<int16_t>& samples);
+void WriteBytes(const std::string& path, const Bytes& bytes);
+
+// The files the game loads by name from its folder.
+inline const char* const kPictureFiles[] = {"stage.png", "time.png", "bar.png", "parvi.png",
+                                            "medaru.png", "tama.png", "tresla.png", "number_s.png"};
+inline const char* const kSoundFiles[] = {"shot.wav", "reload_start.wav", "reload_end.wav"};
 
 // Copies the committed game files into dir.
 void CopyAssets(const std::string& dir);

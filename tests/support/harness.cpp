@@ -1,6 +1,6 @@
 #include "harness.h"
 
-#include "kit.h"
+#include "game.h"
 #include "replay_script.h"
 
 #include <unistd.h>
@@ -107,15 +107,21 @@ GameRun RunGame(const GameRunOptions& options)
     }
     std::string dir = options.workDir.empty() ? SHOOTER_ASSETS_DIR : options.workDir;
     EXPECT_EQ(0, chdir(dir.c_str())) << dir;
-    UseOffscreenKit(script);
-    static char commandLine[] = "";
-    run.exitCode = WinMain(nullptr, nullptr, commandLine, 10);
+    run.exitCode = RunWinMainOffscreen(script);
     run.audio = OffscreenAudio();
-    UseWindowKit();
     if (previousDir[0] != 0) {
         EXPECT_EQ(0, chdir(previousDir));
     }
     return run;
+}
+
+void ShownGlobals::Watch(GameRunOptions& options)
+{
+    options.afterPresent = [this](int, const uint32_t*) {
+        score.push_back(Score);
+        leftGauge.push_back(LeftGauge);
+        rightGauge.push_back(RightGauge);
+    };
 }
 
 std::function<unsigned(int)> HoldKeys(unsigned keys, int first, int last)

@@ -56,6 +56,14 @@ struct GameRun {
 // Runs the game from a clean state (the globals as at process start).
 GameRun RunGame(const GameRunOptions& options);
 
+// The score and both gauges as each frame is shown.
+struct ShownGlobals {
+    std::vector<int32_t> score, leftGauge, rightGauge;
+
+    // Records them at every present of the run (as options.afterPresent).
+    void Watch(GameRunOptions& options);
+};
+
 // A keys function: `keys` held in frames first..last.
 std::function<unsigned(int)> HoldKeys(unsigned keys, int first, int last);
 
