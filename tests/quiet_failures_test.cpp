@@ -99,6 +99,16 @@ Bytes WithField(const Bytes& wav, size_t field, uint32_t value)
     return changed;
 }
 
+// The bytes from `from` up to `to` set to 0xFF.
+Bytes Overwritten(const Bytes& file, size_t from, size_t to)
+{
+    Bytes damaged = file;
+    for (size_t i = from; i < to && i < damaged.size(); i++) {
+        damaged[i] = 0xFF;
+    }
+    return damaged;
+}
+
 // What stands in a file's place: the file itself, spoiled, or something that
 // is no file at all.
 enum class Stand { FILE, FOLDER, FIFO, SOCKET, DEVICE };
@@ -121,6 +131,10 @@ const Spoiling kSpoilings[] = {
      [](const Bytes& png) { return Bytes(png.begin(), png.begin() + (long)png.size() / 2); },
      [](const Bytes& wav) { return Bytes(wav.begin(), wav.begin() + (long)wav.size() / 2); }, Stand::FILE,
      "cut short or damaged", "cut short or damaged"},
+    // What a disk error or a bad copy leaves: the header's bytes all ones.
+    {"header overwritten", [](const Bytes& png) { return Overwritten(png, 8, 48); },
+     [](const Bytes& wav) { return Overwritten(wav, 8, 48); }, Stand::FILE, "cut short or damaged",
+     "not a WAV file"},
     {"of the other kind", [](const Bytes&) { return Assets("shot.wav"); },
      [](const Bytes&) { return Assets("tama.png"); }, Stand::FILE, "not a PNG file", "not a WAV file"},
     // A picture 100000 pixels square; a sound at one sample a second.

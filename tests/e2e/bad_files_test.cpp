@@ -1,5 +1,7 @@
 // The game runs without its files, and with damaged or hostile ones in
 // their place: nothing of theirs drawn or played, no crash, no hang.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 
@@ -33,9 +35,10 @@ Bytes LyingWav()
     return wav;
 }
 
+// What stands in each file's place: its bytes made from what they were, or,
+// without a way to make them, a FIFO that no one writes to.
 struct DamageCase {
     const char* name;
-    // What each file becomes, from what it was.
     std::function<Bytes(const std::string& name, const Bytes& real)> damage;
 };
 
@@ -44,24 +47,20 @@ bool IsPicture(const std::string& name)
     return name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
 }
 
+// One row for each kind of damage; the in-process tests of the loaders take
+// each kind through its variants and check the lines the game writes.
 const DamageCase kDamage[] = {
-    {"Empty", [](const std::string&, const Bytes&) { return Bytes(); }},
     {"CutInHalf",
      [](const std::string&, const Bytes& real) { return Bytes(real.begin(), real.begin() + real.size() / 2); }},
-    {"HeaderOverwritten",
-     [](const std::string&, const Bytes& real) {
-         Bytes damaged = real;
-         for (size_t i = 8; i < 48 && i < damaged.size(); i++) {
-             damaged[i] = 0xFF;
-         }
-         return damaged;
-     }},
     {"HostileHeaders",
      [](const std::string& name, const Bytes&) { return IsPicture(name) ? HugePng() : LyingWav(); }},
     {"PicturesAndSoundsSwapped",
      [](const std::string& name, const Bytes&) {
          return ReadBytes(std::string(SHOOTER_ASSETS_DIR) + (IsPicture(name) ? "/shot.wav" : "/stage.png"));
      }},
+    // Once, a FIFO held the game at its start, in a black window that
+    // ignored its close box.
+    {"FIFOs", nullptr},
 };
 
 bool AllBlack(const Picture& picture)
@@ -78,9 +77,9 @@ class GameFiles : public GameScreen {
 protected:
     // The game plays on with nothing of its files to show: a black window
     // that stays black, then a close that ends it with 0.
-    void ExpectBlackPlayThenClose(const std::string& dir)
+    void ExpectBlackPlayThenClose(const std::string& dir, Streams streams = Streams::LOGGED)
     {
-        GameProcess& game = StartGame(dir);
+        GameProcess& game = StartGame(dir, {}, streams);
         Window window = WaitForWindow(game);
         ASSERT_NE(0u, window) << "no window; exit status " << game.ExitStatus();
         EXPECT_TRUE(WaitForPicture(window, AllBlack)) << "the window is not black";
@@ -91,12 +90,24 @@ protected:
     }
 };
 
-TEST_F(GameFiles, WithoutAnyFilesTheGameRunsBlackAndClosesWithZero)
+class MissingFiles : public GameFiles, public ::testing::WithParamInterface<Streams> {};
+
+// Started from a folder without the game's files, as from the wrong folder;
+// and so with its standard streams closed, as some launchers start it: the
+// lines that name the missing files must not land in the display's
+// connection.
+TEST_P(MissingFiles, TheGameRunsBlackAndClosesWithZero)
 {
     std::string empty = TestDir() + "/empty";
     std::filesystem::create_directory(empty);
-    ExpectBlackPlayThenClose(empty);
+    ExpectBlackPlayThenClose(empty, GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Started, MissingFiles,
+                         ::testing::Values(Streams::LOGGED, Streams::CLOSED),
+                         [](const ::testing::TestParamInfo<Streams>& info) {
+                             return info.param == Streams::LOGGED ? "StreamsOpen" : "StreamsClosed";
+                         });
 
 class DamagedFiles : public GameFiles, public ::testing::WithParamInterface<DamageCase> {};
 
@@ -104,11 +115,19 @@ TEST_P(DamagedFiles, GameRunsWithoutThemAndClosesWithZero)
 {
     std::string dir = TestDir() + "/files";
     std::filesystem::create_directory(dir);
+    auto damage = [&](const char* name) {
+        std::string path = dir + "/" + name;
+        if (GetParam().damage == nullptr) {
+            ASSERT_EQ(0, mkfifo(path.c_str(), 0600)) << path;
+        } else {
+            WriteBytes(path, GetParam().damage(name, ReadBytes(std::string(SHOOTER_ASSETS_DIR) + "/" + name)));
+        }
+    };
     for (const char* name : kPictureFiles) {
-        WriteBytes(dir + "/" + name, GetParam().damage(name, ReadBytes(std::string(SHOOTER_ASSETS_DIR) + "/" + name)));
+        damage(name);
     }
     for (const char* name : kSoundFiles) {
-        WriteBytes(dir + "/" + name, GetParam().damage(name, ReadBytes(std::string(SHOOTER_ASSETS_DIR) + "/" + name)));
+        damage(name);
     }
     ExpectBlackPlayThenClose(dir);
 }

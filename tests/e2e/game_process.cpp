@@ -25,10 +25,16 @@ bool GameProcess::Start(const std::string& workDir, const std::string& display,
         return false;
     }
     if (pid_ == 0) {
-        int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        if (log >= 0) {
-            dup2(log, STDOUT_FILENO);
-            dup2(log, STDERR_FILENO);
+        if (logPath.empty()) {
+            close(STDIN_FILENO);
+            close(STDOUT_FILENO);
+            close(STDERR_FILENO);
+        } else {
+            int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            if (log >= 0) {
+                dup2(log, STDOUT_FILENO);
+                dup2(log, STDERR_FILENO);
+            }
         }
         if (chdir(workDir.c_str()) != 0) {
             _exit(126);

@@ -14,7 +14,8 @@ public:
     ~GameProcess();  // kills the game if it still runs
 
     // Runs the game in `workDir` on `display`, with extra environment
-    // variables (an empty value unsets one); its output goes to `logPath`.
+    // variables (an empty value unsets one); its output goes to `logPath`,
+    // or, where that is empty, it starts with its standard streams closed.
     bool Start(const std::string& workDir, const std::string& display,
                const std::vector<std::pair<std::string, std::string>>& environment,
                const std::string& logPath);

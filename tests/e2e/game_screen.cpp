@@ -69,10 +69,14 @@ std::string GameScreen::TestDir()
 }
 
 GameProcess& GameScreen::StartGame(const std::string& workDir,
-                                   const std::vector<std::pair<std::string, std::string>>& environment)
+                                   const std::vector<std::pair<std::string, std::string>>& environment,
+                                   Streams streams)
 {
     std::string log = GameLog(games_.size());
     logs_.push_back(log);
+    if (streams == Streams::CLOSED) {
+        log.clear();
+    }
     // The game keeps to one copy per user with a lock in the session's
     // runtime folder. Each test gives its games a runtime folder of their
     // own, so that tests side by side, or a game the developer is playing,

@@ -19,6 +19,10 @@
 // How long any awaited sign of the game may take on a slow, loaded machine.
 constexpr double kPatience = 20;
 
+// How a game's standard streams are left to it: output and error going to
+// its log, or all three closed.
+enum class Streams { LOGGED, CLOSED };
+
 class GameScreen : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -27,7 +31,8 @@ protected:
     // Starts a copy of the game in `workDir` (the committed game files by
     // default). Ended with a kill at the end of the test if still running.
     GameProcess& StartGame(const std::string& workDir = SHOOTER_ASSETS_DIR,
-                           const std::vector<std::pair<std::string, std::string>>& environment = {});
+                           const std::vector<std::pair<std::string, std::string>>& environment = {},
+                           Streams streams = Streams::LOGGED);
     // The game's window once it is shown, with the keyboard focus on it
     // (there is no window manager to give it); 0 if none comes.
     Window WaitForWindow(GameProcess& game);
