@@ -36,6 +36,7 @@ inline void PrepareFuzzing()
     Require(fd >= 0, "no scratch file");
     close(fd);
     atexit(RemoveScratch);
+    kit::SilenceKitLog(true);
     kit::backScreen.pixels.assign((size_t)kit::backScreen.width * kit::backScreen.height, 0u);
 }
 

@@ -37,8 +37,22 @@ const char* KindOf(mode_t mode)
 
 }  // namespace
 
+namespace {
+
+bool silent = false;
+
+}  // namespace
+
+void SilenceKitLog(bool silence)
+{
+    silent = silence;
+}
+
 void KitLog(const std::string& line)
 {
+    if (silent) {
+        return;
+    }
     // One write, so that lines of two copies never interleave.
     std::string text = line + "\n";
     ssize_t ignored = write(STDERR_FILENO, text.data(), text.size());

@@ -51,6 +51,8 @@ void ReleaseAllImages();
 // One line on standard error: why the kit could not start, or why a file
 // did not load. The game itself never shows a message.
 void KitLog(const std::string& line);
+// For the fuzzers, whose millions of broken files would bury their reports.
+void SilenceKitLog(bool silence);
 
 // Reads a whole regular file, refusing one larger than maxBytes and never
 // blocking on one of another kind. False on any failure, with the reason in
