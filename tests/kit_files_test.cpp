@@ -1,5 +1,6 @@
 // The kit's loaders on bad files, the play buffers of a sound, and the
 // spread of GetRandomUpTo.
+#include "allocations.h"
 #include "fixtures.h"
 #include "png_chunks.h"
 #include "kit.h"
@@ -34,57 +35,15 @@ std::vector<int16_t> Ramp(size_t count)
 
 // ---- Running a load where it cannot harm the test run ----------------------
 
-// In a guarded child, a single request for more than this ends the child with
-// status 3: a loader that asks for gigabytes because a header claims them is
-// at fault even when the request fails and it copes. Sanitizer builds keep
-// their own allocator and go without.
-size_t requestCeiling = 0;  // 0: none
-constexpr int kHugeRequestStatus = 3;
-
-}  // namespace
-
-// clang 14 tells of its address sanitizer only through __has_feature.
-#if defined(__has_feature) && !defined(__SANITIZE_ADDRESS__)
-#if __has_feature(address_sanitizer)
-#define __SANITIZE_ADDRESS__ 1
-#endif
-#endif
-
-#if !defined(__SANITIZE_ADDRESS__)
-static void CheckRequest(size_t size)
+// A file that is refused may cost reading it, one copy and a megabyte for
+// the decoders' own needs at once, never what its header claims.
+size_t RefusalCeiling(size_t fileBytes)
 {
-    if (requestCeiling != 0 && size > requestCeiling) {
-        _exit(kHugeRequestStatus);
-    }
+    return 2 * fileBytes + (1u << 20);
 }
 
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* block, size_t size);
-
-void* malloc(size_t size) noexcept
-{
-    CheckRequest(size);
-    return __libc_malloc(size);
-}
-
-void* calloc(size_t count, size_t size) noexcept
-{
-    size_t total = 0;
-    CheckRequest(__builtin_mul_overflow(count, size, &total) ? SIZE_MAX : total);
-    return __libc_calloc(count, size);
-}
-
-void* realloc(void* block, size_t size) noexcept
-{
-    CheckRequest(size);
-    return __libc_realloc(block, size);
-}
-}
-#endif
-
-namespace {
+// What a load of a good file may ask for at once.
+constexpr size_t kLoadCeiling = 256u << 20;
 
 struct Outcome {
     bool returned = false;
@@ -104,12 +63,19 @@ struct Outcome {
     return 0;
 }
 
+// clang 14 tells of its address sanitizer only through __has_feature.
+#if defined(__has_feature) && !defined(__SANITIZE_ADDRESS__)
+#if __has_feature(address_sanitizer)
+#define __SANITIZE_ADDRESS__ 1
+#endif
+#endif
+
 // Runs `load` in a child process with a time limit and, outside sanitizer
 // builds (whose shadow memory needs the address space), a ceiling of 512 MB
-// above what the process already holds and of 256 MB on one request: a
-// crash, a hang or a huge allocation then ends the child, and the outcome
-// says so.
-Outcome Guarded(const std::function<int()>& load)
+// above what the process already holds and of `eachRequest` bytes on one
+// request: a crash, a hang or a huge allocation then ends the child, and the
+// outcome says so.
+Outcome Guarded(const std::function<int()>& load, size_t eachRequest)
 {
     Outcome outcome;
     int channel[2];
@@ -130,7 +96,7 @@ Outcome Guarded(const std::function<int()>& load)
             setrlimit(RLIMIT_AS, &limit);
         }
 #endif
-        requestCeiling = 256u << 20;
+        LimitEachRequest(eachRequest);
         int result = load();
         ssize_t written = write(channel[1], &result, sizeof result);
         _exit(written == sizeof result ? 0 : 1);
@@ -153,7 +119,7 @@ Outcome Guarded(const std::function<int()>& load)
         outcome.how = std::string("killed by ") + strsignal(WTERMSIG(status)) +
                       (WTERMSIG(status) == SIGALRM ? " (a hang)" : "");
     } else if (WIFEXITED(status) && WEXITSTATUS(status) == kHugeRequestStatus) {
-        outcome.how = "asked for over 256 MB at once";
+        outcome.how = "asked for over " + std::to_string(eachRequest) + " bytes at once";
     } else {
         outcome.how = "exited with status " + std::to_string(WEXITSTATUS(status));
     }
@@ -218,8 +184,10 @@ TEST_F(KitFiles, BadPngsLoadAsMinusOne)
     }
     FixCrc(badDeflate, data);
     cases.push_back({"damaged image data under a right CRC", badDeflate});
-    for (auto [width, height] : {std::pair<uint32_t, uint32_t>{100000, 100000},
-                                 {0x7FFFFFFF, 1}, {1, 0x7FFFFFFF}, {0, 32}, {4097, 4097}}) {
+    // 4096 x 4096 is within the size limit, but a few kilobytes of image
+    // data cannot hold its 64 MB of pixels: refused before they are set aside.
+    for (auto [width, height] : {std::pair<uint32_t, uint32_t>{100000, 100000}, {0x7FFFFFFF, 1},
+                                 {1, 0x7FFFFFFF}, {0, 32}, {4097, 4097}, {4096, 4096}}) {
         Bytes huge = good;
         PutBig32(&huge[header + 8], width);
         PutBig32(&huge[header + 12], height);
@@ -244,13 +212,14 @@ TEST_F(KitFiles, BadPngsLoadAsMinusOne)
         if (!bad.missing) {
             WriteBytes(path, bad.bytes);
         }
-        Outcome whole = Guarded([&] { return LoadImageFile(path.c_str(), 0); });
+        size_t ceiling = RefusalCeiling(bad.bytes.size());
+        Outcome whole = Guarded([&] { return LoadImageFile(path.c_str(), 0); }, ceiling);
         EXPECT_TRUE(whole.returned && whole.result == -1) << "LoadImageFile " << Describe(whole);
         Outcome tiles = Guarded([&] {
             int handles[2] = {7, 7};
             int result = LoadImageTiles(path.c_str(), 2, 2, 1, 16, 32, handles, 0);
             return result == -1 && handles[0] == -1 && handles[1] == -1 ? -1 : 0;
-        });
+        }, ceiling);
         EXPECT_TRUE(tiles.returned && tiles.result == -1) << "LoadImageTiles " << Describe(tiles);
     }
 }
@@ -315,6 +284,16 @@ TEST_F(KitFiles, BadWavsLoadAsMinusOne)
     ogg.resize(200, 0);
     files.push_back({"Ogg data", ogg});
     files.push_back({"text", Bytes{'R', 'I', 'F', 'F', ' ', 'o', 'r', ' ', 'n', 'o', 't', '\n'}});
+    // An hour at 4 kHz in 8-bit mono: 14.4 MB, and 635 MB once made 44.1 kHz
+    // 16-bit stereo, with twice that to work in.
+    Bytes hour = MakeWav(4000, 1, {});
+    Put(hour, BYTE_RATE, 4000, 4);
+    Put(hour, BLOCK_ALIGN, 1, 2);
+    Put(hour, BITS, 8, 2);
+    hour.resize(hour.size() + 3600 * 4000, 0x80);
+    Put(hour, RIFF_SIZE, (uint32_t)hour.size() - 8, 4);
+    Put(hour, DATA_SIZE, (uint32_t)hour.size() - 44, 4);
+    files.push_back({"an hour at 4 kHz", std::move(hour)});
 
     int index = 0;
     for (const BadFile& bad : files) {
@@ -323,7 +302,8 @@ TEST_F(KitFiles, BadWavsLoadAsMinusOne)
         if (!bad.missing) {
             WriteBytes(path, bad.bytes);
         }
-        Outcome outcome = Guarded([&] { return LoadSoundFile(path.c_str(), 3, -1); });
+        Outcome outcome =
+            Guarded([&] { return LoadSoundFile(path.c_str(), 3, -1); }, RefusalCeiling(bad.bytes.size()));
         EXPECT_TRUE(outcome.returned && outcome.result == -1) << Describe(outcome);
     }
 }
@@ -340,7 +320,7 @@ TEST_F(KitFiles, SmallValidWavsLoad)
         SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels");
         std::string path = Path("ok-" + std::to_string(c.rate) + ".wav");
         WriteBytes(path, MakeWav(c.rate, c.channels, Ramp(c.samples)));
-        Outcome outcome = Guarded([&] { return LoadSoundFile(path.c_str(), 3, -1); });
+        Outcome outcome = Guarded([&] { return LoadSoundFile(path.c_str(), 3, -1); }, kLoadCeiling);
         EXPECT_TRUE(outcome.returned && outcome.result > 0) << Describe(outcome);
     }
 }
