@@ -309,19 +309,53 @@ TEST_F(KitFiles, BadWavsLoadAsMinusOne)
 }
 
 // A short file loads, whatever its rate and channels, and a long quiet one
-// within reason too.
+// within reason too. Chunks the kit has no use for are passed over, an odd
+// one with its pad byte.
 TEST_F(KitFiles, SmallValidWavsLoad)
 {
+    const Bytes stereo = MakeWav(44100, 2, Ramp(8));
+    // 17 bytes, as an editor names a sound.
+    const Bytes name = {'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 5, 0, 0, 0, 's', 'h', 'o', 't', 0};
+    Bytes listFirst = stereo, listLast = stereo;
+    InsertChunk(listFirst, DATA_CHUNK, "LIST", name);
+    InsertChunk(listLast, listLast.size(), "LIST", name);
     struct Case {
-        int rate, channels;
-        size_t samples;
+        std::string what;
+        Bytes wav;
     };
-    for (Case c : {Case{44100, 2, 8}, Case{8000, 1, 3}, Case{22050, 1, 22050}, Case{48000, 2, 96000}}) {
-        SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels");
-        std::string path = Path("ok-" + std::to_string(c.rate) + ".wav");
-        WriteBytes(path, MakeWav(c.rate, c.channels, Ramp(c.samples)));
+    const Case cases[] = {
+        {"44100 Hz, 2 channels", stereo},
+        {"8000 Hz, 1 channel", MakeWav(8000, 1, Ramp(3))},
+        {"a second at 22050 Hz, 1 channel", MakeWav(22050, 1, Ramp(22050))},
+        {"a second at 48000 Hz, 2 channels", MakeWav(48000, 2, Ramp(96000))},
+        {"an odd LIST chunk before the samples", listFirst},
+        {"an odd LIST chunk after the samples", listLast},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = Path("ok-" + std::to_string(index++) + ".wav");
+        WriteBytes(path, c.wav);
         Outcome outcome = Guarded([&] { return LoadSoundFile(path.c_str(), 3, -1); }, kLoadCeiling);
         EXPECT_TRUE(outcome.returned && outcome.result > 0) << Describe(outcome);
+    }
+}
+
+// A sound plays on one buffer at the least: with none, a start would have no
+// buffer to take its turn on. A number beyond reason is refused too.
+TEST_F(KitFiles, ASoundNeedsAPlayBuffer)
+{
+    WriteBytes(Path("shot.wav"), MakeWav(44100, 2, Ramp(64)));
+    for (int buffers : {1, 0, -1, INT_MIN, INT_MAX}) {
+        SCOPED_TRACE(std::to_string(buffers) + " play buffers");
+        Outcome outcome = Guarded(
+            [&] {
+                int sound = LoadSoundFile(Path("shot.wav").c_str(), buffers, -1);
+                return sound == -1 ? -1 : StartSound(sound, PLAY_BACKGROUND, 1);
+            },
+            kLoadCeiling);
+        int loadsAndStarts = buffers == 1 ? 0 : -1;
+        EXPECT_TRUE(outcome.returned && outcome.result == loadsAndStarts) << Describe(outcome);
     }
 }
 
