@@ -1,9 +1,11 @@
-// The kit's loaders on bad files, the play buffers of a sound, and the
-// spread of GetRandomUpTo.
+// The kit's loaders on bad files and at their limits, tiles that must lie
+// inside their picture, pictures freed when released, the play buffers of a
+// sound, and the spread of GetRandomUpTo.
 #include "allocations.h"
 #include "fixtures.h"
 #include "png_chunks.h"
 #include "kit.h"
+#include "kit_internal.h"
 #include "offscreen.h"
 #include "offscreen_kit_test.h"
 
@@ -17,6 +19,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -222,6 +225,102 @@ TEST_F(KitFiles, BadPngsLoadAsMinusOne)
         }, ceiling);
         EXPECT_TRUE(tiles.returned && tiles.result == -1) << "LoadImageTiles " << Describe(tiles);
     }
+}
+
+// A picture may be 4096 pixels a side: a row or a column of 4096 loads, one
+// pixel more is refused. Thin, so that the files and pictures stay small.
+TEST_F(KitFiles, PicturesUpTo4096PixelsASideLoad)
+{
+    struct Case {
+        int width, height;
+        bool loads;
+    };
+    for (Case c : {Case{4096, 1, true}, Case{1, 4096, true}, Case{4097, 1, false}, Case{1, 4097, false}}) {
+        std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + ".png";
+        SCOPED_TRACE(name);
+        WritePng(Path(name), c.width, c.height, std::vector<uint32_t>((size_t)c.width * c.height, 0xFF336699u),
+                 false);
+        int image = LoadImageFile(Path(name).c_str(), 0);
+        int tile = 7;
+        int tiles = LoadImageTiles(Path(name).c_str(), 1, 1, 1, 1, 1, &tile, 0);
+        if (!c.loads) {
+            EXPECT_EQ(-1, image);
+            EXPECT_TRUE(tiles == -1 && tile == -1) << tiles << " " << tile;
+            continue;
+        }
+        const kit::Image* found = kit::FindImage(image);
+        ASSERT_NE(nullptr, found);
+        EXPECT_EQ(c.width, found->width);
+        EXPECT_EQ(c.height, found->height);
+        EXPECT_TRUE(tiles == 0 && tile > 0) << tiles << " " << tile;
+    }
+}
+
+// Every tile must lie inside its picture: tiles that end on its right or
+// bottom edge load, and one reaching a single pixel beyond fails the load.
+TEST_F(KitFiles, TilesEndOnThePictureEdgesAtTheMost)
+{
+    WritePng(Path("odd.png"), 7, 5, std::vector<uint32_t>(35, 0xFF808080u), false);
+    struct Case {
+        const char* what;
+        int total, columns, tileWidth, tileHeight;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"the whole picture as one tile", 1, 1, 7, 5, true},
+        {"one tile a column wider", 1, 1, 8, 5, false},
+        {"one tile a row taller", 1, 1, 7, 6, false},
+        {"seven columns up to the right edge", 7, 7, 1, 5, true},
+        {"a second column one beyond the right edge", 2, 2, 4, 5, false},
+        {"five rows down to the bottom edge", 5, 1, 7, 1, true},
+        {"a second row one beyond the bottom edge", 3, 2, 3, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> handles((size_t)c.total, 0);
+        int rows = (c.total + c.columns - 1) / c.columns;
+        int result = LoadImageTiles(Path("odd.png").c_str(), c.total, c.columns, rows, c.tileWidth,
+                                    c.tileHeight, handles.data(), 0);
+        EXPECT_EQ(c.loads ? 0 : -1, result);
+        for (int handle : handles) {
+            EXPECT_TRUE(c.loads ? handle > 0 : handle == -1) << handle;
+        }
+    }
+}
+
+// Releasing the last handle of a picture frees its pixels: at once, or when
+// the frame that drew it is shown, for until then the drawing reads them.
+// Tiles share their picture, freed with the last of them.
+TEST_F(KitFiles, ReleasingTheLastHandleOfAPictureFreesIt)
+{
+    WritePng(Path("grid.png"), 6, 4, std::vector<uint32_t>(24, 0xFF204060u), false);
+    int whole = LoadImageFile(Path("grid.png").c_str(), 0);
+    int drawn = LoadImageFile(Path("grid.png").c_str(), 0);
+    int tiles[2] = {0, 0};
+    ASSERT_EQ(0, LoadImageTiles(Path("grid.png").c_str(), 2, 2, 1, 3, 4, tiles, 0));
+    auto pictureOf = [](int handle) {
+        const kit::Image* image = kit::FindImage(handle);
+        return image != nullptr ? std::weak_ptr<const kit::Picture>(image->picture)
+                                : std::weak_ptr<const kit::Picture>();
+    };
+    std::weak_ptr<const kit::Picture> wholePicture = pictureOf(whole), drawnPicture = pictureOf(drawn),
+                                      tilePicture = pictureOf(tiles[0]);
+    ASSERT_FALSE(wholePicture.expired() || drawnPicture.expired() || tilePicture.expired());
+
+    EXPECT_EQ(0, ReleaseImage(whole, 0));
+    EXPECT_TRUE(wholePicture.expired()) << "an image never drawn";
+
+    SelectDrawTarget(DRAW_TARGET_BACK);
+    EXPECT_EQ(0, DrawImage(0, 0, drawn, 0));
+    EXPECT_EQ(0, ReleaseImage(drawn, 0));
+    EXPECT_FALSE(drawnPicture.expired()) << "drawn in the frame not yet shown";
+    EXPECT_EQ(0, PresentBackScreen());
+    EXPECT_TRUE(drawnPicture.expired()) << "once the frame is shown";
+
+    EXPECT_EQ(0, ReleaseImage(tiles[0], 0));
+    EXPECT_FALSE(tilePicture.expired()) << "held by the other tile";
+    EXPECT_EQ(0, ReleaseImage(tiles[1], 0));
+    EXPECT_TRUE(tilePicture.expired()) << "the last tile released";
 }
 
 TEST_F(KitFiles, BadWavsLoadAsMinusOne)
