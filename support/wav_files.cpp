@@ -21,3 +21,15 @@ Bytes MakeWav(int rate, int channels, const std::vector<int16_t>& samples)
     }
     return out;
 }
+
+void InsertChunk(Bytes& wav, size_t offset, const char* type, const Bytes& data)
+{
+    Bytes chunk(type, type + 4);
+    AppendLittle(chunk, (uint32_t)data.size(), 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    if (data.size() % 2 != 0) {
+        chunk.push_back(0);
+    }
+    wav.insert(wav.begin() + (long)offset, chunk.begin(), chunk.end());
+    Put(wav, RIFF_SIZE, (uint32_t)(wav.size() - 8), 4);
+}

@@ -20,6 +20,7 @@ enum WavField : size_t {
     BYTE_RATE = 28,
     BLOCK_ALIGN = 32,
     BITS = 34,
+    DATA_CHUNK = 36,  // where the data chunk begins
     DATA_SIZE = 40
 };
 
@@ -29,5 +30,9 @@ Bytes MakeWav(int rate, int channels, const std::vector<int16_t>& samples);
 // Sets the field at `offset` to `value`, `size` bytes little-endian as a WAV
 // holds its numbers.
 inline void Put(Bytes& wav, size_t offset, uint32_t value, int size) { PutLittle(&wav[offset], value, size); }
+
+// Puts in a chunk at `offset`, where a chunk begins, with the pad byte that
+// an odd length takes, and makes the RIFF size right.
+void InsertChunk(Bytes& wav, size_t offset, const char* type, const Bytes& data);
 
 #endif

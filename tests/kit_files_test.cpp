@@ -1,8 +1,11 @@
-// The kit's loaders on bad files, the play buffers of a sound, and the
-// spread of GetRandomUpTo.
+// The kit's loaders on bad files and at their limits, tiles that must lie
+// inside their picture, pictures freed when released, the play buffers of a
+// sound, and the spread of GetRandomUpTo.
+#include "allocations.h"
 #include "fixtures.h"
 #include "png_chunks.h"
 #include "kit.h"
+#include "kit_internal.h"
 #include "offscreen.h"
 #include "offscreen_kit_test.h"
 
@@ -16,6 +19,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,57 +38,15 @@ std::vector<int16_t> Ramp(size_t count)
 
 // ---- Running a load where it cannot harm the test run ----------------------
 
-// In a guarded child, a single request for more than this ends the child with
-// status 3: a loader that asks for gigabytes because a header claims them is
-// at fault even when the request fails and it copes. Sanitizer builds keep
-// their own allocator and go without.
-size_t requestCeiling = 0;  // 0: none
-constexpr int kHugeRequestStatus = 3;
-
-}  // namespace
-
-// clang 14 tells of its address sanitizer only through __has_feature.
-#if defined(__has_feature) && !defined(__SANITIZE_ADDRESS__)
-#if __has_feature(address_sanitizer)
-#define __SANITIZE_ADDRESS__ 1
-#endif
-#endif
-
-#if !defined(__SANITIZE_ADDRESS__)
-static void CheckRequest(size_t size)
+// A file that is refused may cost reading it, one copy and a megabyte for
+// the decoders' own needs at once, never what its header claims.
+size_t RefusalCeiling(size_t fileBytes)
 {
-    if (requestCeiling != 0 && size > requestCeiling) {
-        _exit(kHugeRequestStatus);
-    }
+    return 2 * fileBytes + (1u << 20);
 }
 
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* block, size_t size);
-
-void* malloc(size_t size) noexcept
-{
-    CheckRequest(size);
-    return __libc_malloc(size);
-}
-
-void* calloc(size_t count, size_t size) noexcept
-{
-    size_t total = 0;
-    CheckRequest(__builtin_mul_overflow(count, size, &total) ? SIZE_MAX : total);
-    return __libc_calloc(count, size);
-}
-
-void* realloc(void* block, size_t size) noexcept
-{
-    CheckRequest(size);
-    return __libc_realloc(block, size);
-}
-}
-#endif
-
-namespace {
+// What a load of a good file may ask for at once.
+constexpr size_t kLoadCeiling = 256u << 20;
 
 struct Outcome {
     bool returned = false;
@@ -104,12 +66,19 @@ struct Outcome {
     return 0;
 }
 
+// clang 14 tells of its address sanitizer only through __has_feature.
+#if defined(__has_feature) && !defined(__SANITIZE_ADDRESS__)
+#if __has_feature(address_sanitizer)
+#define __SANITIZE_ADDRESS__ 1
+#endif
+#endif
+
 // Runs `load` in a child process with a time limit and, outside sanitizer
 // builds (whose shadow memory needs the address space), a ceiling of 512 MB
-// above what the process already holds and of 256 MB on one request: a
-// crash, a hang or a huge allocation then ends the child, and the outcome
-// says so.
-Outcome Guarded(const std::function<int()>& load)
+// above what the process already holds and of `eachRequest` bytes on one
+// request: a crash, a hang or a huge allocation then ends the child, and the
+// outcome says so.
+Outcome Guarded(const std::function<int()>& load, size_t eachRequest)
 {
     Outcome outcome;
     int channel[2];
@@ -130,7 +99,7 @@ Outcome Guarded(const std::function<int()>& load)
             setrlimit(RLIMIT_AS, &limit);
         }
 #endif
-        requestCeiling = 256u << 20;
+        LimitEachRequest(eachRequest);
         int result = load();
         ssize_t written = write(channel[1], &result, sizeof result);
         _exit(written == sizeof result ? 0 : 1);
@@ -153,7 +122,7 @@ Outcome Guarded(const std::function<int()>& load)
         outcome.how = std::string("killed by ") + strsignal(WTERMSIG(status)) +
                       (WTERMSIG(status) == SIGALRM ? " (a hang)" : "");
     } else if (WIFEXITED(status) && WEXITSTATUS(status) == kHugeRequestStatus) {
-        outcome.how = "asked for over 256 MB at once";
+        outcome.how = "asked for over " + std::to_string(eachRequest) + " bytes at once";
     } else {
         outcome.how = "exited with status " + std::to_string(WEXITSTATUS(status));
     }
@@ -218,8 +187,10 @@ TEST_F(KitFiles, BadPngsLoadAsMinusOne)
     }
     FixCrc(badDeflate, data);
     cases.push_back({"damaged image data under a right CRC", badDeflate});
-    for (auto [width, height] : {std::pair<uint32_t, uint32_t>{100000, 100000},
-                                 {0x7FFFFFFF, 1}, {1, 0x7FFFFFFF}, {0, 32}, {4097, 4097}}) {
+    // 4096 x 4096 is within the size limit, but a few kilobytes of image
+    // data cannot hold its 64 MB of pixels: refused before they are set aside.
+    for (auto [width, height] : {std::pair<uint32_t, uint32_t>{100000, 100000}, {0x7FFFFFFF, 1},
+                                 {1, 0x7FFFFFFF}, {0, 32}, {4097, 4097}, {4096, 4096}}) {
         Bytes huge = good;
         PutBig32(&huge[header + 8], width);
         PutBig32(&huge[header + 12], height);
@@ -244,15 +215,112 @@ TEST_F(KitFiles, BadPngsLoadAsMinusOne)
         if (!bad.missing) {
             WriteBytes(path, bad.bytes);
         }
-        Outcome whole = Guarded([&] { return LoadImageFile(path.c_str(), 0); });
+        size_t ceiling = RefusalCeiling(bad.bytes.size());
+        Outcome whole = Guarded([&] { return LoadImageFile(path.c_str(), 0); }, ceiling);
         EXPECT_TRUE(whole.returned && whole.result == -1) << "LoadImageFile " << Describe(whole);
         Outcome tiles = Guarded([&] {
             int handles[2] = {7, 7};
             int result = LoadImageTiles(path.c_str(), 2, 2, 1, 16, 32, handles, 0);
             return result == -1 && handles[0] == -1 && handles[1] == -1 ? -1 : 0;
-        });
+        }, ceiling);
         EXPECT_TRUE(tiles.returned && tiles.result == -1) << "LoadImageTiles " << Describe(tiles);
     }
+}
+
+// A picture may be 4096 pixels a side: a row or a column of 4096 loads, one
+// pixel more is refused. Thin, so that the files and pictures stay small.
+TEST_F(KitFiles, PicturesUpTo4096PixelsASideLoad)
+{
+    struct Case {
+        int width, height;
+        bool loads;
+    };
+    for (Case c : {Case{4096, 1, true}, Case{1, 4096, true}, Case{4097, 1, false}, Case{1, 4097, false}}) {
+        std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + ".png";
+        SCOPED_TRACE(name);
+        WritePng(Path(name), c.width, c.height, std::vector<uint32_t>((size_t)c.width * c.height, 0xFF336699u),
+                 false);
+        int image = LoadImageFile(Path(name).c_str(), 0);
+        int tile = 7;
+        int tiles = LoadImageTiles(Path(name).c_str(), 1, 1, 1, 1, 1, &tile, 0);
+        if (!c.loads) {
+            EXPECT_EQ(-1, image);
+            EXPECT_TRUE(tiles == -1 && tile == -1) << tiles << " " << tile;
+            continue;
+        }
+        const kit::Image* found = kit::FindImage(image);
+        ASSERT_NE(nullptr, found);
+        EXPECT_EQ(c.width, found->width);
+        EXPECT_EQ(c.height, found->height);
+        EXPECT_TRUE(tiles == 0 && tile > 0) << tiles << " " << tile;
+    }
+}
+
+// Every tile must lie inside its picture: tiles that end on its right or
+// bottom edge load, and one reaching a single pixel beyond fails the load.
+TEST_F(KitFiles, TilesEndOnThePictureEdgesAtTheMost)
+{
+    WritePng(Path("odd.png"), 7, 5, std::vector<uint32_t>(35, 0xFF808080u), false);
+    struct Case {
+        const char* what;
+        int total, columns, tileWidth, tileHeight;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"the whole picture as one tile", 1, 1, 7, 5, true},
+        {"one tile a column wider", 1, 1, 8, 5, false},
+        {"one tile a row taller", 1, 1, 7, 6, false},
+        {"seven columns up to the right edge", 7, 7, 1, 5, true},
+        {"a second column one beyond the right edge", 2, 2, 4, 5, false},
+        {"five rows down to the bottom edge", 5, 1, 7, 1, true},
+        {"a second row one beyond the bottom edge", 3, 2, 3, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> handles((size_t)c.total, 0);
+        int rows = (c.total + c.columns - 1) / c.columns;
+        int result = LoadImageTiles(Path("odd.png").c_str(), c.total, c.columns, rows, c.tileWidth,
+                                    c.tileHeight, handles.data(), 0);
+        EXPECT_EQ(c.loads ? 0 : -1, result);
+        for (int handle : handles) {
+            EXPECT_TRUE(c.loads ? handle > 0 : handle == -1) << handle;
+        }
+    }
+}
+
+// Releasing the last handle of a picture frees its pixels: at once, or when
+// the frame that drew it is shown, for until then the drawing reads them.
+// Tiles share their picture, freed with the last of them.
+TEST_F(KitFiles, ReleasingTheLastHandleOfAPictureFreesIt)
+{
+    WritePng(Path("grid.png"), 6, 4, std::vector<uint32_t>(24, 0xFF204060u), false);
+    int whole = LoadImageFile(Path("grid.png").c_str(), 0);
+    int drawn = LoadImageFile(Path("grid.png").c_str(), 0);
+    int tiles[2] = {0, 0};
+    ASSERT_EQ(0, LoadImageTiles(Path("grid.png").c_str(), 2, 2, 1, 3, 4, tiles, 0));
+    auto pictureOf = [](int handle) {
+        const kit::Image* image = kit::FindImage(handle);
+        return image != nullptr ? std::weak_ptr<const kit::Picture>(image->picture)
+                                : std::weak_ptr<const kit::Picture>();
+    };
+    std::weak_ptr<const kit::Picture> wholePicture = pictureOf(whole), drawnPicture = pictureOf(drawn),
+                                      tilePicture = pictureOf(tiles[0]);
+    ASSERT_FALSE(wholePicture.expired() || drawnPicture.expired() || tilePicture.expired());
+
+    EXPECT_EQ(0, ReleaseImage(whole, 0));
+    EXPECT_TRUE(wholePicture.expired()) << "an image never drawn";
+
+    SelectDrawTarget(DRAW_TARGET_BACK);
+    EXPECT_EQ(0, DrawImage(0, 0, drawn, 0));
+    EXPECT_EQ(0, ReleaseImage(drawn, 0));
+    EXPECT_FALSE(drawnPicture.expired()) << "drawn in the frame not yet shown";
+    EXPECT_EQ(0, PresentBackScreen());
+    EXPECT_TRUE(drawnPicture.expired()) << "once the frame is shown";
+
+    EXPECT_EQ(0, ReleaseImage(tiles[0], 0));
+    EXPECT_FALSE(tilePicture.expired()) << "held by the other tile";
+    EXPECT_EQ(0, ReleaseImage(tiles[1], 0));
+    EXPECT_TRUE(tilePicture.expired()) << "the last tile released";
 }
 
 TEST_F(KitFiles, BadWavsLoadAsMinusOne)
@@ -315,6 +383,16 @@ TEST_F(KitFiles, BadWavsLoadAsMinusOne)
     ogg.resize(200, 0);
     files.push_back({"Ogg data", ogg});
     files.push_back({"text", Bytes{'R', 'I', 'F', 'F', ' ', 'o', 'r', ' ', 'n', 'o', 't', '\n'}});
+    // An hour at 4 kHz in 8-bit mono: 14.4 MB, and 635 MB once made 44.1 kHz
+    // 16-bit stereo, with twice that to work in.
+    Bytes hour = MakeWav(4000, 1, {});
+    Put(hour, BYTE_RATE, 4000, 4);
+    Put(hour, BLOCK_ALIGN, 1, 2);
+    Put(hour, BITS, 8, 2);
+    hour.resize(hour.size() + 3600 * 4000, 0x80);
+    Put(hour, RIFF_SIZE, (uint32_t)hour.size() - 8, 4);
+    Put(hour, DATA_SIZE, (uint32_t)hour.size() - 44, 4);
+    files.push_back({"an hour at 4 kHz", std::move(hour)});
 
     int index = 0;
     for (const BadFile& bad : files) {
@@ -323,25 +401,60 @@ TEST_F(KitFiles, BadWavsLoadAsMinusOne)
         if (!bad.missing) {
             WriteBytes(path, bad.bytes);
         }
-        Outcome outcome = Guarded([&] { return LoadSoundFile(path.c_str(), 3, -1); });
+        Outcome outcome =
+            Guarded([&] { return LoadSoundFile(path.c_str(), 3, -1); }, RefusalCeiling(bad.bytes.size()));
         EXPECT_TRUE(outcome.returned && outcome.result == -1) << Describe(outcome);
     }
 }
 
 // A short file loads, whatever its rate and channels, and a long quiet one
-// within reason too.
+// within reason too. Chunks the kit has no use for are passed over, an odd
+// one with its pad byte.
 TEST_F(KitFiles, SmallValidWavsLoad)
 {
+    const Bytes stereo = MakeWav(44100, 2, Ramp(8));
+    // 17 bytes, as an editor names a sound.
+    const Bytes name = {'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 5, 0, 0, 0, 's', 'h', 'o', 't', 0};
+    Bytes listFirst = stereo, listLast = stereo;
+    InsertChunk(listFirst, DATA_CHUNK, "LIST", name);
+    InsertChunk(listLast, listLast.size(), "LIST", name);
     struct Case {
-        int rate, channels;
-        size_t samples;
+        std::string what;
+        Bytes wav;
     };
-    for (Case c : {Case{44100, 2, 8}, Case{8000, 1, 3}, Case{22050, 1, 22050}, Case{48000, 2, 96000}}) {
-        SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels");
-        std::string path = Path("ok-" + std::to_string(c.rate) + ".wav");
-        WriteBytes(path, MakeWav(c.rate, c.channels, Ramp(c.samples)));
-        Outcome outcome = Guarded([&] { return LoadSoundFile(path.c_str(), 3, -1); });
+    const Case cases[] = {
+        {"44100 Hz, 2 channels", stereo},
+        {"8000 Hz, 1 channel", MakeWav(8000, 1, Ramp(3))},
+        {"a second at 22050 Hz, 1 channel", MakeWav(22050, 1, Ramp(22050))},
+        {"a second at 48000 Hz, 2 channels", MakeWav(48000, 2, Ramp(96000))},
+        {"an odd LIST chunk before the samples", listFirst},
+        {"an odd LIST chunk after the samples", listLast},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = Path("ok-" + std::to_string(index++) + ".wav");
+        WriteBytes(path, c.wav);
+        Outcome outcome = Guarded([&] { return LoadSoundFile(path.c_str(), 3, -1); }, kLoadCeiling);
         EXPECT_TRUE(outcome.returned && outcome.result > 0) << Describe(outcome);
+    }
+}
+
+// A sound plays on one buffer at the least: with none, a start would have no
+// buffer to take its turn on. A number beyond reason is refused too.
+TEST_F(KitFiles, ASoundNeedsAPlayBuffer)
+{
+    WriteBytes(Path("shot.wav"), MakeWav(44100, 2, Ramp(64)));
+    for (int buffers : {1, 0, -1, INT_MIN, INT_MAX}) {
+        SCOPED_TRACE(std::to_string(buffers) + " play buffers");
+        Outcome outcome = Guarded(
+            [&] {
+                int sound = LoadSoundFile(Path("shot.wav").c_str(), buffers, -1);
+                return sound == -1 ? -1 : StartSound(sound, PLAY_BACKGROUND, 1);
+            },
+            kLoadCeiling);
+        int loadsAndStarts = buffers == 1 ? 0 : -1;
+        EXPECT_TRUE(outcome.returned && outcome.result == loadsAndStarts) << Describe(outcome);
     }
 }
 
