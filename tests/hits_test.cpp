@@ -78,7 +78,7 @@ TEST_F(ResolveBulletHitTest, BoxEdgesDecideMissEdgeOrCentre)
                 EXPECT_EQ(1, result);
                 EXPECT_EQ(3, enemy->hitPoints);
                 EXPECT_EQ(95, enemy->y);
-                EXPECT_EQ(196 + 250 - 95, enemy->value);
+                EXPECT_EQ(351, enemy->value);  // gauge 196, 155 above the line
                 EXPECT_EQ(0, enemy->animation);
                 EXPECT_EQ(1010, Score);
                 break;
@@ -86,7 +86,7 @@ TEST_F(ResolveBulletHitTest, BoxEdgesDecideMissEdgeOrCentre)
                 EXPECT_EQ(1, result);
                 EXPECT_EQ(-2, enemy->hitPoints);
                 EXPECT_EQ(90, enemy->y);
-                EXPECT_EQ((196 + 250 - 90) * 10, enemy->value);
+                EXPECT_EQ(3560, enemy->value);  // gauge 196, 160 above the line, ten times
                 EXPECT_EQ(0, enemy->animation);
                 EXPECT_EQ(1010, Score);
                 break;
@@ -102,13 +102,6 @@ TEST_F(ResolveBulletHitTest, BoxEdgesDecideMissEdgeOrCentre)
     }
 }
 
-TEST_F(ResolveBulletHitTest, EmptyListIsNoHit)
-{
-    Score = 70;
-    EXPECT_EQ(0, Fire(120, 120));
-    EXPECT_EQ(70, Score);
-}
-
 // List order is newest first: the newest enemy that holds the bullet takes
 // the hit and shields every older one; enemies that miss are walked past.
 TEST_F(ResolveBulletHitTest, NewestEnemyHoldingTheBulletShieldsOlderOnes)
@@ -120,15 +113,16 @@ TEST_F(ResolveBulletHitTest, NewestEnemyHoldingTheBulletShieldsOlderOnes)
         const char* name;
         std::vector<Spot> oldestFirst;
         int32_t bulletX, bulletY;
-        int hit;        // index in spawn order, -1 for none
-        int knockBack;  // 5 for an edge hit, 10 for a centre hit
+        int hit;                   // index in spawn order, -1 for none
+        int32_t hitY, hitPoints;   // of the one hit, after the hit
     } cases[] = {
-        {"both hold it, newer on the right", {{100, 100}, {110, 105}}, 125, 115, 1, 5},
-        {"both hold it, newer on the left", {{110, 105}, {100, 100}}, 125, 115, 1, 10},
-        {"three on one spot", {{100, 100}, {100, 100}, {100, 100}}, 110, 110, 2, 5},
-        {"only the oldest holds it", {{100, 100}, {200, 100}, {100, 200}}, 110, 110, 0, 5},
-        {"only the middle holds it", {{200, 100}, {100, 100}, {100, 200}}, 110, 110, 1, 5},
-        {"none holds it", {{200, 100}, {100, 200}}, 110, 110, -1, 0},
+        {"both hold it, newer on the right: edge", {{100, 100}, {110, 105}}, 125, 115, 1, 100, 3},
+        {"both hold it, newer on the left: centre", {{110, 105}, {100, 100}}, 125, 115, 1, 90, -2},
+        {"three on one spot", {{100, 100}, {100, 100}, {100, 100}}, 110, 110, 2, 95, 3},
+        {"only the oldest holds it", {{100, 100}, {200, 100}, {100, 200}}, 110, 110, 0, 95, 3},
+        {"only the middle holds it", {{200, 100}, {100, 100}, {100, 200}}, 110, 110, 1, 95, 3},
+        {"none holds it", {{200, 100}, {100, 200}}, 110, 110, -1, 0, 0},
+        {"no enemies", {}, 120, 120, -1, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,8 +139,8 @@ TEST_F(ResolveBulletHitTest, NewestEnemyHoldingTheBulletShieldsOlderOnes)
             SCOPED_TRACE("enemy spawned " + std::to_string(i + 1) + "th");
             bool hit = (int)i == c.hit;
             EXPECT_EQ(hit ? 0 : 33, enemies[i]->animation);
-            EXPECT_EQ(c.oldestFirst[i].y - (hit ? c.knockBack : 0), enemies[i]->y);
-            EXPECT_EQ(hit ? (c.knockBack == 5 ? 3 : -2) : 4, enemies[i]->hitPoints);
+            EXPECT_EQ(hit ? c.hitY : c.oldestFirst[i].y, enemies[i]->y);
+            EXPECT_EQ(hit ? c.hitPoints : 4, enemies[i]->hitPoints);
             EXPECT_EQ(hit, enemies[i]->value != 0);
         }
     }
