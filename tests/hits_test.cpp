@@ -32,10 +32,11 @@ protected:
         return enemy;
     }
 
+    // A bullet made as the game makes its shots, tested where it stands;
+    // the list that keeps it is emptied with the rest.
     static int Fire(int32_t x, int32_t y, int32_t power = 1)
     {
-        Bullet bullet = {x, y, 0, -5, power, nullptr};
-        return ResolveBulletHit(&bullet);
+        return ResolveBulletHit(SpawnBullet(x, y, 5, power));
     }
 };
 
