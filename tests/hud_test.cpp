@@ -27,11 +27,27 @@ Picture ReadAsset(const std::string& name)
     return picture;
 }
 
-std::string BarLine(int x, int gauge, int tile)
+// Where a gauge's bar goes: the tile's bottom `gauge` rows, from tile row
+// `top`, placed at `y` so that the bar ends on row 258.
+struct BarPlace {
+    int32_t gauge;
+    int y, top;
+};
+const BarPlace kBarPlaces[] = {
+    {196, 63, 0}, {195, 64, 1}, {100, 159, 96}, {37, 222, 159}, {2, 257, 194}, {1, 258, 195}, {0, 259, 196},
+};
+
+std::string BarLine(int x, int32_t gauge, int tile)
 {
-    return "DrawImagePart " + std::to_string(x) + " " + std::to_string(259 - gauge) + " 0 " +
-           std::to_string(196 - gauge) + " 12 " + std::to_string(gauge) + " bar.png#" +
-           std::to_string(tile) + " 0 0";
+    for (const BarPlace& place : kBarPlaces) {
+        if (place.gauge == gauge) {
+            return "DrawImagePart " + std::to_string(x) + " " + std::to_string(place.y) + " 0 " +
+                   std::to_string(place.top) + " 12 " + std::to_string(gauge) + " bar.png#" +
+                   std::to_string(tile) + " 0 0";
+        }
+    }
+    ADD_FAILURE() << "no bar place for gauge " << gauge;
+    return "";
 }
 
 std::string LeftBar(const GameRun& run, int pass)
@@ -49,8 +65,9 @@ TEST(Gauges, ClampedThenDrawnFromTheBottom)
         int32_t shownLeft, shownRight;
     };
     const Case cases[] = {
-        {196, 196, 196, 196}, {1, 0, 1, 0},   {0, 1, 0, 1},
-        {-2, 197, 0, 196},    {100, 37, 100, 37}, {INT32_MIN, INT32_MAX, 0, 196},
+        {196, 196, 196, 196}, {195, 2, 195, 2},       {1, 0, 1, 0},
+        {0, 1, 0, 1},         {-2, 197, 0, 196},      {100, 37, 100, 37},
+        {INT32_MIN, INT32_MAX, 0, 196},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.left) + " / " + std::to_string(c.right));
