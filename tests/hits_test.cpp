@@ -187,46 +187,53 @@ TEST_F(ResolveBulletHitTest, ValueGainFollowsGaugeAndHeight)
     }
 }
 
-// In the real game: a resting enemy drains the gauge below 0 in the enemy
-// pass and a bullet strikes it in the same frame's bullet pass, so the hit
-// reads the drained gauge, not the clamped one. The enemy, brought to 0 or
-// below, cashes the (negative) gain in the next frame.
-TEST(BulletHitInGame, HitAfterADrainReadsTheGaugeBelowZero)
+// In the real game: a resting enemy drains the left gauge below 0 in the
+// enemy pass, after the bar is drawn, and a bullet strikes it in the same
+// frame's bullet pass, so the hit reads the drained gauge, not a clamped one.
+// The overdraft lasts to the next frame's clamp, which shows an empty bar;
+// nothing of it is carried on. The enemy, brought to 0 or below, cashes its
+// (maybe negative) gain in the next frame.
+TEST(BulletHitInGame, AnOverdraftIsReadByTheHitAndLastsUntilTheNextClamp)
 {
     const struct {
         const char* name;
-        int32_t damage, hitPoints, bulletDx;
-        int32_t gain;
+        int32_t gauge, damage, hitPoints, bulletDx;
+        const char* firstBar;  // the left bar of frame 1, before the drain
+        int32_t drained;       // the gauge as frame 1 is shown
+        int32_t gain;          // the drained gauge plus the height above the line after the knock-back
     } cases[] = {
-        {"edge hit, gauge -6", 202, 1, 1, -1},
-        {"centre hit, gauge -11", 207, 4, 20, -10},
-        {"centre hit, gauge -10", 206, 4, 20, 0},
+        {"gauge 1, damage 3, edge hit", 1, 3, 1, 2, "DrawImagePart 7 258 0 195 12 1 bar.png#0 0 0", -2, 3},
+        {"edge hit, gauge -6", 196, 202, 1, 1, "DrawImagePart 7 63 0 0 12 196 bar.png#0 0 0", -6, -1},
+        {"centre hit, gauge -11", 196, 207, 4, 20, "DrawImagePart 7 63 0 0 12 196 bar.png#0 0 0", -11, -10},
+        {"centre hit, gauge -10", 196, 206, 4, 20, "DrawImagePart 7 63 0 0 12 196 bar.png#0 0 0", -10, 0},
     };
+    const std::string emptyBar = "DrawImagePart 7 259 0 196 12 0 bar.png#0 0 0";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<int32_t> score, leftGauge, rightGauge;
         GameRunOptions options;
-        options.closeAfterPass = 2;
+        options.closeAfterPass = 3;
         options.beforePass = [&](int pass) {
             if (pass == 1) {
+                LeftGauge = c.gauge;
                 // Moves to 251 in this frame: held at 250, and its counter is 0.
                 SpawnEnemy(100, 250, 1, c.hitPoints, c.damage);
+                // Tested after the enemy pass has landed it.
                 SpawnBullet(100 + c.bulletDx, 260, 5, 1);
             }
         };
-        options.afterPresent = [&](int, const uint32_t*) {
-            score.push_back(Score);
-            leftGauge.push_back(LeftGauge);
-            rightGauge.push_back(RightGauge);
-        };
+        ShownGlobals shown;
+        shown.Watch(options);
         GameRun run = RunGame(options);
 
-        EXPECT_EQ((std::vector<int32_t>{196 - c.damage, 0}), leftGauge);
-        EXPECT_EQ((std::vector<int32_t>{10, 10 + c.gain}), score);
-        EXPECT_EQ((std::vector<int32_t>{196, 195}), rightGauge);
+        EXPECT_EQ(std::vector<std::string>{c.firstBar}, run.Matching(1, "DrawImagePart 7 "));
+        EXPECT_EQ((std::vector<int32_t>{c.drained, 0, 0}), shown.leftGauge);
+        EXPECT_EQ(std::vector<std::string>{emptyBar}, run.Matching(2, "DrawImagePart 7 "));
+        EXPECT_EQ(std::vector<std::string>{emptyBar}, run.Matching(3, "DrawImagePart 7 "));
+        EXPECT_EQ((std::vector<int32_t>{10, 10 + c.gain, 10 + c.gain}), shown.score);
+        EXPECT_EQ((std::vector<int32_t>{196, 195, 195}), shown.rightGauge);
         EXPECT_EQ(std::vector<std::string>{"DrawImage 100 250 tresla.png#0 1"},
-                  run.Draws(1, "tresla.png#0"));
-        EXPECT_TRUE(run.Draws(2, "tresla.png#0").empty());
+                  run.Draws(1, "tresla.png"));
+        EXPECT_TRUE(run.Draws(2, "tresla.png").empty());
         EXPECT_EQ(nullptr, EnemyList);
         EXPECT_EQ(nullptr, BulletListHead);
     }

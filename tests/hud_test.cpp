@@ -50,12 +50,6 @@ std::string BarLine(int x, int32_t gauge, int tile)
     return "";
 }
 
-std::string LeftBar(const GameRun& run, int pass)
-{
-    Lines bars = run.Matching(pass, "DrawImagePart");
-    return bars.empty() ? "" : bars[0];
-}
-
 // Whatever a frame begins with, each bar is drawn from the clamped value:
 // bottom-anchored at row 258, growing upwards.
 TEST(Gauges, ClampedThenDrawnFromTheBottom)
@@ -87,40 +81,6 @@ TEST(Gauges, ClampedThenDrawnFromTheBottom)
         EXPECT_EQ(c.shownLeft, leftAfter);
         EXPECT_EQ(c.shownRight, rightAfter);
     }
-}
-
-// An enemy landing with damage 3 takes a left gauge of 1 to -2 after the bar
-// is drawn; a bullet striking it later in that frame sees -2, and the next
-// frame's clamp makes it 0 before the bar is drawn, with nothing carried on.
-TEST(Gauges, AnOverdraftLastsUntilTheNextClamp)
-{
-    Enemy* enemy = nullptr;
-    std::vector<int32_t> leftAtPresent;
-    int32_t valueAtPresent = 0;
-    GameRunOptions options;
-    options.closeAfterPass = 3;
-    options.beforePass = [&](int pass) {
-        if (pass == 1) {
-            LeftGauge = 1;
-            // One pixel above the bottom line, so this frame's move lands it.
-            enemy = SpawnEnemy(100, 250, 1, 4, 3);
-            // Inside its edge, tested after the enemy pass has landed it.
-            SpawnBullet(102, 260, 5, 1);
-        }
-    };
-    options.afterPresent = [&](int pass, const uint32_t*) {
-        leftAtPresent.push_back(LeftGauge);
-        if (pass == 1) {
-            valueAtPresent = enemy->value;
-        }
-    };
-    GameRun run = RunGame(options);
-    EXPECT_EQ(BarLine(7, 1, 0), LeftBar(run, 1));
-    EXPECT_EQ((std::vector<int32_t>{-2, 0, 0}), leftAtPresent);
-    // Knocked back 5 to y 245: -2 + 250 - 245.
-    EXPECT_EQ(3, valueAtPresent);
-    EXPECT_EQ(BarLine(7, 0, 0), LeftBar(run, 2));
-    EXPECT_EQ(BarLine(7, 0, 0), LeftBar(run, 3));
 }
 
 // One medal per two rounds, from y 357 upwards, opaque; seen in the frame of
