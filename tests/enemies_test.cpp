@@ -190,7 +190,8 @@ TEST_F(EnemiesTest, DrainComesEverySixtyFramesCountedFromSpawnOrLastHit)
 }
 
 // Whether an enemy drains is decided after its move: only one pushed below
-// the line and held at 250, with its counter at 0, takes its damage.
+// the line and held at 250, with its counter at 0, takes its damage. The
+// counter picks the tile (20 passes each) and steps on by one, 59 back to 0.
 TEST_F(EnemiesTest, OnlyAnEnemyHeldAtTheLineWithItsCounterAtZeroDrains)
 {
     const struct {
@@ -198,14 +199,18 @@ TEST_F(EnemiesTest, OnlyAnEnemyHeldAtTheLineWithItsCounterAtZeroDrains)
         int32_t y, animation, damage;
         std::string draw;
         int32_t leftGauge;
+        int32_t nextAnimation;
     } cases[] = {
-        {"moves to 249", 248, 0, 5, EnemyDraw(100, 249, 0), 196},
-        {"moves to exactly 250", 249, 0, 5, EnemyDraw(100, 250, 0), 196},
-        {"held at 250", 250, 0, 5, EnemyDraw(100, 250, 0), 191},
-        {"from far below", 300, 0, 7, EnemyDraw(100, 250, 0), 189},
-        {"held, counter 1", 250, 1, 5, EnemyDraw(100, 250, 0), 196},
-        {"held, counter 20", 250, 20, 5, EnemyDraw(100, 250, 1), 196},
-        {"held, counter 59", 250, 59, 5, EnemyDraw(100, 250, 2), 196},
+        {"moves to 249", 248, 0, 5, EnemyDraw(100, 249, 0), 196, 1},
+        {"moves to exactly 250", 249, 0, 5, EnemyDraw(100, 250, 0), 196, 1},
+        {"held at 250", 250, 0, 5, EnemyDraw(100, 250, 0), 191, 1},
+        {"from far below", 300, 0, 7, EnemyDraw(100, 250, 0), 189, 1},
+        {"held, counter 1", 250, 1, 5, EnemyDraw(100, 250, 0), 196, 2},
+        {"held, counter 19", 250, 19, 5, EnemyDraw(100, 250, 0), 196, 20},
+        {"held, counter 20", 250, 20, 5, EnemyDraw(100, 250, 1), 196, 21},
+        {"held, counter 40", 250, 40, 5, EnemyDraw(100, 250, 2), 196, 41},
+        {"held, counter 58", 250, 58, 5, EnemyDraw(100, 250, 2), 196, 59},
+        {"held, counter 59", 250, 59, 5, EnemyDraw(100, 250, 2), 196, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,7 +222,7 @@ TEST_F(EnemiesTest, OnlyAnEnemyHeldAtTheLineWithItsCounterAtZeroDrains)
         EXPECT_EQ(std::vector<std::string>{c.draw}, run.Draws(1, "tresla.png"));
         EXPECT_EQ(std::vector<int32_t>{c.leftGauge}, shown.leftGauge);
         ASSERT_NE(nullptr, EnemyList);
-        EXPECT_EQ((c.animation + 1) % 60, EnemyList->animation);
+        EXPECT_EQ(c.nextAnimation, EnemyList->animation);
     }
 }
 
