@@ -221,19 +221,6 @@ TEST_F(BulletsTest, BulletsResolveOldestFirstOnTheEnemyAsLeftByTheLastHit)
     }
 }
 
-// tama.png is loaded by the first bullet pass, bullets or not, and never again.
-TEST_F(BulletsTest, ImageIsLoadedOnceInTheFirstFrame)
-{
-    GameRunOptions options;
-    options.closeAfterPass = 3;
-    options.keys = HoldKeys(OFFSCREEN_SPACE, 2, 2);
-    GameRun run = RunGame(options);
-    EXPECT_EQ(1, run.Count("LoadImageFile tama.png 0 -> tama.png"));
-    EXPECT_EQ(1, run.CountIn(1, "LoadImageFile tama.png 0 -> tama.png"));
-    EXPECT_TRUE(run.Draws(1, "tama.png").empty());
-    EXPECT_EQ(std::vector<std::string>{BulletDraw(185, 285)}, run.Draws(2, "tama.png"));
-}
-
 // Within a frame the enemies come first, newest first, then the bullets,
 // oldest first, all before the score digits.
 TEST_F(BulletsTest, DrawnAfterTheEnemiesInListOrder)

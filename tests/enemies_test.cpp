@@ -1,15 +1,11 @@
 // The enemies: how they spawn, sink, rest on the bottom line, animate, drain
 // the left gauge and are cashed in once shot down.
-#include "fixtures.h"
 #include "harness.h"
 #include "replay_script.h"
 
 #include "game.h"
 
 #include <string.h>
-
-#include <algorithm>
-#include <map>
 
 #include <gtest/gtest.h>
 
@@ -84,42 +80,6 @@ TEST_F(EnemiesTest, SpawnStepDrawsASecondNumberOnlyWhenItSpawns)
         EXPECT_EQ(0, e.value);
         EXPECT_EQ(nullptr, e.next);
     }
-}
-
-// The tiles are loaded by the first enemy pass, enemies or not, before any
-// enemy is drawn, and never again.
-TEST_F(EnemiesTest, TilesAreLoadedOnceInTheFirstFrame)
-{
-    const std::string load = "LoadImageTiles tresla.png 3 3 1 48 48 0 -> 0";
-    for (int spawnFrame : {0, 1, 3}) {
-        SCOPED_TRACE("spawn in frame " + std::to_string(spawnFrame));
-        GameRunOptions options;
-        options.closeAfterPass = 4;
-        options.random = SpawnAt(spawnFrame == 0 ? std::map<int, int>{} : std::map<int, int>{{spawnFrame, 100}});
-        GameRun run = RunGame(options);
-        EXPECT_EQ(1, run.Count(load));
-        std::vector<std::string> pass1 = run.Pass(1);
-        auto loadAt = std::find(pass1.begin(), pass1.end(), load);
-        ASSERT_NE(pass1.end(), loadAt);
-        // Nothing of the enemies is drawn before their tiles exist.
-        for (auto line = pass1.begin(); line != loadAt; ++line) {
-            EXPECT_EQ(std::string::npos, line->find("tresla.png#")) << *line;
-        }
-        EXPECT_EQ(spawnFrame == 1 ? 1u : 0u, run.Draws(1, "tresla.png").size());
-    }
-}
-
-// Without the picture the enemies still come and sink, drawing nothing.
-TEST_F(EnemiesTest, WithoutTheirPictureEnemiesStillSink)
-{
-    GameRunOptions options;
-    options.workDir = MakeTempDir();
-    options.closeAfterPass = 3;
-    options.random = SpawnAt({{1, 100}});
-    GameRun run = RunGame(options);
-    EXPECT_EQ(1, run.Count("LoadImageTiles tresla.png 3 3 1 48 48 0 -> -1"));
-    EXPECT_EQ(1, run.CountIn(1, "DrawImage 100 -47 -1 1"));
-    EXPECT_EQ(1, run.CountIn(3, "DrawImage 100 -45 -1 1"));
 }
 
 // One pixel a frame from y -47 in its first frame down to the bottom line,

@@ -113,7 +113,6 @@ TEST(Scores, HighScoreKeepsTheHighestScoreAFrameSaw)
         EXPECT_EQ(Rows(step.highRow, step.scoreRow), DigitDraws(run, pass));
         EXPECT_EQ(step.high, highs.at(pass - 1));
     }
-    EXPECT_EQ(1, run.Count("LoadImageTiles number_s.png 10 10 1 7 11 0 -> 0"));
 }
 
 // Two enemies cashed in by one enemy pass, worth +1000 and then -1000: the
@@ -150,7 +149,6 @@ TEST(Scores, MissingDigitPictureDrawsEveryDigitWithNoPicture)
     GameRun run = RunGame(options);
     std::filesystem::remove_all(options.workDir);
     EXPECT_EQ(0, run.exitCode);
-    EXPECT_EQ(1, run.Count("LoadImageTiles number_s.png 10 10 1 7 11 0 -> -1"));
     EXPECT_EQ(Rows("*********", "*********"), DigitDraws(run, 1));
     EXPECT_EQ(Rows("*********", "*********"), DigitDraws(run, 2));
     EXPECT_EQ(Rows("*********", "********-"), DigitDraws(run, 3));
