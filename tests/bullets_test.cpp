@@ -34,23 +34,49 @@ protected:
     void TearDown() override { ResetGameState(); }
 };
 
-TEST_F(BulletsTest, SpawnAppendsInFiringOrder)
+// Shots join the list at its tail, so the list, the draws and the hit tests
+// all run in firing order. Right and Space held in frames 1 to 5 fire from
+// x 170 + 19 in frame 1 and from 186 + 19 in frame 5. In frame 21, tested
+// at y 190 and 210, both are inside a still enemy at 170, 185: the older
+// one's centre hit lifts it 10, out of the younger one's reach. Taken the
+// other way round, the younger one's edge hit would lift it only 5 and
+// both would hit.
+TEST_F(BulletsTest, ShotsJoinTheTailAndAreDrawnAndHitInFiringOrder)
 {
-    ResetGameState();
-    Bullet* first = SpawnBullet(30, 290, 5, 1);
-    ASSERT_NE(nullptr, first);
-    EXPECT_EQ(first, BulletListHead);
-    EXPECT_EQ(first, BulletListTail);
-    Bullet* second = SpawnBullet(40, 200, 7, 3);
-    ASSERT_NE(nullptr, second);
-    EXPECT_EQ((std::vector<int32_t>{30, 40}), BulletXs());
-    EXPECT_EQ(first, BulletListHead);
-    EXPECT_EQ(second, first->next);
-    EXPECT_EQ(40, second->x);
-    EXPECT_EQ(200, second->y);
-    EXPECT_EQ(0, second->vx);
-    EXPECT_EQ(-7, second->vy);
-    EXPECT_EQ(3, second->power);
+    std::vector<std::string> records;
+    int32_t scoreShown = -1;
+    GameRunOptions options;
+    options.closeAfterPass = 21;
+    options.keys = HoldKeys(OFFSCREEN_RIGHT | OFFSCREEN_SPACE, 1, 5);
+    options.beforePass = [](int pass) {
+        if (pass == 21) {
+            SpawnEnemy(170, 185, 0, 4, 1);
+        }
+    };
+    options.afterPresent = [&](int pass, const uint32_t*) {
+        if (pass == 5) {
+            // Oldest first: x, then y, vx, vy and power of each.
+            EXPECT_EQ((std::vector<int32_t>{189, 205}), BulletXs());
+            for (const Bullet* b = BulletListHead; b != nullptr; b = b->next) {
+                records.push_back(std::to_string(b->y) + " " + std::to_string(b->vx) + " " +
+                                  std::to_string(b->vy) + " " + std::to_string(b->power));
+            }
+        }
+        scoreShown = Score;
+    };
+    GameRun run = RunGame(options);
+
+    EXPECT_EQ((std::vector<std::string>{"265 0 -5 1", "285 0 -5 1"}), records);
+    EXPECT_EQ((std::vector<std::string>{BulletDraw(189, 265), BulletDraw(205, 285)}),
+              run.Draws(5, "tama.png"));
+    EXPECT_EQ((std::vector<std::string>{BulletDraw(189, 190), BulletDraw(205, 210)}),
+              run.Draws(20, "tama.png"));
+    EXPECT_EQ(10, scoreShown);
+    EXPECT_EQ(std::vector<std::string>{BulletDraw(205, 205)}, run.Draws(21, "tama.png"));
+    EXPECT_EQ((std::vector<int32_t>{205}), BulletXs());
+    ASSERT_NE(nullptr, EnemyList);
+    EXPECT_EQ(175, EnemyList->y);
+    EXPECT_EQ(-2, EnemyList->hitPoints);
 }
 
 // A list built at the start of frame 1 from a pattern, oldest first: k kept,
@@ -193,19 +219,6 @@ TEST_F(BulletsTest, BulletsResolveOldestFirstOnTheEnemyAsLeftByTheLastHit)
         EXPECT_EQ(c.enemyY, EnemyList->y);
         EXPECT_EQ(c.pass1, run.Draws(1, "tama.png"));
     }
-}
-
-// tama.png is loaded by the first bullet pass, bullets or not, and never again.
-TEST_F(BulletsTest, ImageIsLoadedOnceInTheFirstFrame)
-{
-    GameRunOptions options;
-    options.closeAfterPass = 3;
-    options.keys = HoldKeys(OFFSCREEN_SPACE, 2, 2);
-    GameRun run = RunGame(options);
-    EXPECT_EQ(1, run.Count("LoadImageFile tama.png 0 -> tama.png"));
-    EXPECT_EQ(1, run.CountIn(1, "LoadImageFile tama.png 0 -> tama.png"));
-    EXPECT_TRUE(run.Draws(1, "tama.png").empty());
-    EXPECT_EQ(std::vector<std::string>{BulletDraw(185, 285)}, run.Draws(2, "tama.png"));
 }
 
 // Within a frame the enemies come first, newest first, then the bullets,

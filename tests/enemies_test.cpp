@@ -1,15 +1,11 @@
 // The enemies: how they spawn, sink, rest on the bottom line, animate, drain
 // the left gauge and are cashed in once shot down.
-#include "fixtures.h"
 #include "harness.h"
 #include "replay_script.h"
 
 #include "game.h"
 
 #include <string.h>
-
-#include <algorithm>
-#include <map>
 
 #include <gtest/gtest.h>
 
@@ -86,42 +82,6 @@ TEST_F(EnemiesTest, SpawnStepDrawsASecondNumberOnlyWhenItSpawns)
     }
 }
 
-// The tiles are loaded by the first enemy pass, enemies or not, before any
-// enemy is drawn, and never again.
-TEST_F(EnemiesTest, TilesAreLoadedOnceInTheFirstFrame)
-{
-    const std::string load = "LoadImageTiles tresla.png 3 3 1 48 48 0 -> 0";
-    for (int spawnFrame : {0, 1, 3}) {
-        SCOPED_TRACE("spawn in frame " + std::to_string(spawnFrame));
-        GameRunOptions options;
-        options.closeAfterPass = 4;
-        options.random = SpawnAt(spawnFrame == 0 ? std::map<int, int>{} : std::map<int, int>{{spawnFrame, 100}});
-        GameRun run = RunGame(options);
-        EXPECT_EQ(1, run.Count(load));
-        std::vector<std::string> pass1 = run.Pass(1);
-        auto loadAt = std::find(pass1.begin(), pass1.end(), load);
-        ASSERT_NE(pass1.end(), loadAt);
-        // Nothing of the enemies is drawn before their tiles exist.
-        for (auto line = pass1.begin(); line != loadAt; ++line) {
-            EXPECT_EQ(std::string::npos, line->find("tresla.png#")) << *line;
-        }
-        EXPECT_EQ(spawnFrame == 1 ? 1u : 0u, run.Draws(1, "tresla.png").size());
-    }
-}
-
-// Without the picture the enemies still come and sink, drawing nothing.
-TEST_F(EnemiesTest, WithoutTheirPictureEnemiesStillSink)
-{
-    GameRunOptions options;
-    options.workDir = MakeTempDir();
-    options.closeAfterPass = 3;
-    options.random = SpawnAt({{1, 100}});
-    GameRun run = RunGame(options);
-    EXPECT_EQ(1, run.Count("LoadImageTiles tresla.png 3 3 1 48 48 0 -> -1"));
-    EXPECT_EQ(1, run.CountIn(1, "DrawImage 100 -47 -1 1"));
-    EXPECT_EQ(1, run.CountIn(3, "DrawImage 100 -45 -1 1"));
-}
-
 // One pixel a frame from y -47 in its first frame down to the bottom line,
 // reached in its 298th and held from then on; tiles 0, 1, 2 for 20 frames
 // each, round and round.
@@ -190,7 +150,8 @@ TEST_F(EnemiesTest, DrainComesEverySixtyFramesCountedFromSpawnOrLastHit)
 }
 
 // Whether an enemy drains is decided after its move: only one pushed below
-// the line and held at 250, with its counter at 0, takes its damage.
+// the line and held at 250, with its counter at 0, takes its damage. The
+// counter picks the tile (20 passes each) and steps on by one, 59 back to 0.
 TEST_F(EnemiesTest, OnlyAnEnemyHeldAtTheLineWithItsCounterAtZeroDrains)
 {
     const struct {
@@ -198,14 +159,18 @@ TEST_F(EnemiesTest, OnlyAnEnemyHeldAtTheLineWithItsCounterAtZeroDrains)
         int32_t y, animation, damage;
         std::string draw;
         int32_t leftGauge;
+        int32_t nextAnimation;
     } cases[] = {
-        {"moves to 249", 248, 0, 5, EnemyDraw(100, 249, 0), 196},
-        {"moves to exactly 250", 249, 0, 5, EnemyDraw(100, 250, 0), 196},
-        {"held at 250", 250, 0, 5, EnemyDraw(100, 250, 0), 191},
-        {"from far below", 300, 0, 7, EnemyDraw(100, 250, 0), 189},
-        {"held, counter 1", 250, 1, 5, EnemyDraw(100, 250, 0), 196},
-        {"held, counter 20", 250, 20, 5, EnemyDraw(100, 250, 1), 196},
-        {"held, counter 59", 250, 59, 5, EnemyDraw(100, 250, 2), 196},
+        {"moves to 249", 248, 0, 5, EnemyDraw(100, 249, 0), 196, 1},
+        {"moves to exactly 250", 249, 0, 5, EnemyDraw(100, 250, 0), 196, 1},
+        {"held at 250", 250, 0, 5, EnemyDraw(100, 250, 0), 191, 1},
+        {"from far below", 300, 0, 7, EnemyDraw(100, 250, 0), 189, 1},
+        {"held, counter 1", 250, 1, 5, EnemyDraw(100, 250, 0), 196, 2},
+        {"held, counter 19", 250, 19, 5, EnemyDraw(100, 250, 0), 196, 20},
+        {"held, counter 20", 250, 20, 5, EnemyDraw(100, 250, 1), 196, 21},
+        {"held, counter 40", 250, 40, 5, EnemyDraw(100, 250, 2), 196, 41},
+        {"held, counter 58", 250, 58, 5, EnemyDraw(100, 250, 2), 196, 59},
+        {"held, counter 59", 250, 59, 5, EnemyDraw(100, 250, 2), 196, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,7 +182,7 @@ TEST_F(EnemiesTest, OnlyAnEnemyHeldAtTheLineWithItsCounterAtZeroDrains)
         EXPECT_EQ(std::vector<std::string>{c.draw}, run.Draws(1, "tresla.png"));
         EXPECT_EQ(std::vector<int32_t>{c.leftGauge}, shown.leftGauge);
         ASSERT_NE(nullptr, EnemyList);
-        EXPECT_EQ((c.animation + 1) % 60, EnemyList->animation);
+        EXPECT_EQ(c.nextAnimation, EnemyList->animation);
     }
 }
 

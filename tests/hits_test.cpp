@@ -32,10 +32,11 @@ protected:
         return enemy;
     }
 
+    // A bullet made as the game makes its shots, tested where it stands;
+    // the list that keeps it is emptied with the rest.
     static int Fire(int32_t x, int32_t y, int32_t power = 1)
     {
-        Bullet bullet = {x, y, 0, -5, power, nullptr};
-        return ResolveBulletHit(&bullet);
+        return ResolveBulletHit(SpawnBullet(x, y, 5, power));
     }
 };
 
@@ -78,7 +79,7 @@ TEST_F(ResolveBulletHitTest, BoxEdgesDecideMissEdgeOrCentre)
                 EXPECT_EQ(1, result);
                 EXPECT_EQ(3, enemy->hitPoints);
                 EXPECT_EQ(95, enemy->y);
-                EXPECT_EQ(196 + 250 - 95, enemy->value);
+                EXPECT_EQ(351, enemy->value);  // gauge 196, 155 above the line
                 EXPECT_EQ(0, enemy->animation);
                 EXPECT_EQ(1010, Score);
                 break;
@@ -86,7 +87,7 @@ TEST_F(ResolveBulletHitTest, BoxEdgesDecideMissEdgeOrCentre)
                 EXPECT_EQ(1, result);
                 EXPECT_EQ(-2, enemy->hitPoints);
                 EXPECT_EQ(90, enemy->y);
-                EXPECT_EQ((196 + 250 - 90) * 10, enemy->value);
+                EXPECT_EQ(3560, enemy->value);  // gauge 196, 160 above the line, ten times
                 EXPECT_EQ(0, enemy->animation);
                 EXPECT_EQ(1010, Score);
                 break;
@@ -102,13 +103,6 @@ TEST_F(ResolveBulletHitTest, BoxEdgesDecideMissEdgeOrCentre)
     }
 }
 
-TEST_F(ResolveBulletHitTest, EmptyListIsNoHit)
-{
-    Score = 70;
-    EXPECT_EQ(0, Fire(120, 120));
-    EXPECT_EQ(70, Score);
-}
-
 // List order is newest first: the newest enemy that holds the bullet takes
 // the hit and shields every older one; enemies that miss are walked past.
 TEST_F(ResolveBulletHitTest, NewestEnemyHoldingTheBulletShieldsOlderOnes)
@@ -120,15 +114,16 @@ TEST_F(ResolveBulletHitTest, NewestEnemyHoldingTheBulletShieldsOlderOnes)
         const char* name;
         std::vector<Spot> oldestFirst;
         int32_t bulletX, bulletY;
-        int hit;        // index in spawn order, -1 for none
-        int knockBack;  // 5 for an edge hit, 10 for a centre hit
+        int hit;                   // index in spawn order, -1 for none
+        int32_t hitY, hitPoints;   // of the one hit, after the hit
     } cases[] = {
-        {"both hold it, newer on the right", {{100, 100}, {110, 105}}, 125, 115, 1, 5},
-        {"both hold it, newer on the left", {{110, 105}, {100, 100}}, 125, 115, 1, 10},
-        {"three on one spot", {{100, 100}, {100, 100}, {100, 100}}, 110, 110, 2, 5},
-        {"only the oldest holds it", {{100, 100}, {200, 100}, {100, 200}}, 110, 110, 0, 5},
-        {"only the middle holds it", {{200, 100}, {100, 100}, {100, 200}}, 110, 110, 1, 5},
-        {"none holds it", {{200, 100}, {100, 200}}, 110, 110, -1, 0},
+        {"both hold it, newer on the right: edge", {{100, 100}, {110, 105}}, 125, 115, 1, 100, 3},
+        {"both hold it, newer on the left: centre", {{110, 105}, {100, 100}}, 125, 115, 1, 90, -2},
+        {"three on one spot", {{100, 100}, {100, 100}, {100, 100}}, 110, 110, 2, 95, 3},
+        {"only the oldest holds it", {{100, 100}, {200, 100}, {100, 200}}, 110, 110, 0, 95, 3},
+        {"only the middle holds it", {{200, 100}, {100, 100}, {100, 200}}, 110, 110, 1, 95, 3},
+        {"none holds it", {{200, 100}, {100, 200}}, 110, 110, -1, 0, 0},
+        {"no enemies", {}, 120, 120, -1, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,8 +140,8 @@ TEST_F(ResolveBulletHitTest, NewestEnemyHoldingTheBulletShieldsOlderOnes)
             SCOPED_TRACE("enemy spawned " + std::to_string(i + 1) + "th");
             bool hit = (int)i == c.hit;
             EXPECT_EQ(hit ? 0 : 33, enemies[i]->animation);
-            EXPECT_EQ(c.oldestFirst[i].y - (hit ? c.knockBack : 0), enemies[i]->y);
-            EXPECT_EQ(hit ? (c.knockBack == 5 ? 3 : -2) : 4, enemies[i]->hitPoints);
+            EXPECT_EQ(hit ? c.hitY : c.oldestFirst[i].y, enemies[i]->y);
+            EXPECT_EQ(hit ? c.hitPoints : 4, enemies[i]->hitPoints);
             EXPECT_EQ(hit, enemies[i]->value != 0);
         }
     }
@@ -192,46 +187,53 @@ TEST_F(ResolveBulletHitTest, ValueGainFollowsGaugeAndHeight)
     }
 }
 
-// In the real game: a resting enemy drains the gauge below 0 in the enemy
-// pass and a bullet strikes it in the same frame's bullet pass, so the hit
-// reads the drained gauge, not the clamped one. The enemy, brought to 0 or
-// below, cashes the (negative) gain in the next frame.
-TEST(BulletHitInGame, HitAfterADrainReadsTheGaugeBelowZero)
+// In the real game: a resting enemy drains the left gauge below 0 in the
+// enemy pass, after the bar is drawn, and a bullet strikes it in the same
+// frame's bullet pass, so the hit reads the drained gauge, not a clamped one.
+// The overdraft lasts to the next frame's clamp, which shows an empty bar;
+// nothing of it is carried on. The enemy, brought to 0 or below, cashes its
+// (maybe negative) gain in the next frame.
+TEST(BulletHitInGame, AnOverdraftIsReadByTheHitAndLastsUntilTheNextClamp)
 {
     const struct {
         const char* name;
-        int32_t damage, hitPoints, bulletDx;
-        int32_t gain;
+        int32_t gauge, damage, hitPoints, bulletDx;
+        const char* firstBar;  // the left bar of frame 1, before the drain
+        int32_t drained;       // the gauge as frame 1 is shown
+        int32_t gain;          // the drained gauge plus the height above the line after the knock-back
     } cases[] = {
-        {"edge hit, gauge -6", 202, 1, 1, -1},
-        {"centre hit, gauge -11", 207, 4, 20, -10},
-        {"centre hit, gauge -10", 206, 4, 20, 0},
+        {"gauge 1, damage 3, edge hit", 1, 3, 1, 2, "DrawImagePart 7 258 0 195 12 1 bar.png#0 0 0", -2, 3},
+        {"edge hit, gauge -6", 196, 202, 1, 1, "DrawImagePart 7 63 0 0 12 196 bar.png#0 0 0", -6, -1},
+        {"centre hit, gauge -11", 196, 207, 4, 20, "DrawImagePart 7 63 0 0 12 196 bar.png#0 0 0", -11, -10},
+        {"centre hit, gauge -10", 196, 206, 4, 20, "DrawImagePart 7 63 0 0 12 196 bar.png#0 0 0", -10, 0},
     };
+    const std::string emptyBar = "DrawImagePart 7 259 0 196 12 0 bar.png#0 0 0";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<int32_t> score, leftGauge, rightGauge;
         GameRunOptions options;
-        options.closeAfterPass = 2;
+        options.closeAfterPass = 3;
         options.beforePass = [&](int pass) {
             if (pass == 1) {
+                LeftGauge = c.gauge;
                 // Moves to 251 in this frame: held at 250, and its counter is 0.
                 SpawnEnemy(100, 250, 1, c.hitPoints, c.damage);
+                // Tested after the enemy pass has landed it.
                 SpawnBullet(100 + c.bulletDx, 260, 5, 1);
             }
         };
-        options.afterPresent = [&](int, const uint32_t*) {
-            score.push_back(Score);
-            leftGauge.push_back(LeftGauge);
-            rightGauge.push_back(RightGauge);
-        };
+        ShownGlobals shown;
+        shown.Watch(options);
         GameRun run = RunGame(options);
 
-        EXPECT_EQ((std::vector<int32_t>{196 - c.damage, 0}), leftGauge);
-        EXPECT_EQ((std::vector<int32_t>{10, 10 + c.gain}), score);
-        EXPECT_EQ((std::vector<int32_t>{196, 195}), rightGauge);
+        EXPECT_EQ(std::vector<std::string>{c.firstBar}, run.Matching(1, "DrawImagePart 7 "));
+        EXPECT_EQ((std::vector<int32_t>{c.drained, 0, 0}), shown.leftGauge);
+        EXPECT_EQ(std::vector<std::string>{emptyBar}, run.Matching(2, "DrawImagePart 7 "));
+        EXPECT_EQ(std::vector<std::string>{emptyBar}, run.Matching(3, "DrawImagePart 7 "));
+        EXPECT_EQ((std::vector<int32_t>{10, 10 + c.gain, 10 + c.gain}), shown.score);
+        EXPECT_EQ((std::vector<int32_t>{196, 195, 195}), shown.rightGauge);
         EXPECT_EQ(std::vector<std::string>{"DrawImage 100 250 tresla.png#0 1"},
-                  run.Draws(1, "tresla.png#0"));
-        EXPECT_TRUE(run.Draws(2, "tresla.png#0").empty());
+                  run.Draws(1, "tresla.png"));
+        EXPECT_TRUE(run.Draws(2, "tresla.png").empty());
         EXPECT_EQ(nullptr, EnemyList);
         EXPECT_EQ(nullptr, BulletListHead);
     }

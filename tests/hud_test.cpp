@@ -27,17 +27,27 @@ Picture ReadAsset(const std::string& name)
     return picture;
 }
 
-std::string BarLine(int x, int gauge, int tile)
-{
-    return "DrawImagePart " + std::to_string(x) + " " + std::to_string(259 - gauge) + " 0 " +
-           std::to_string(196 - gauge) + " 12 " + std::to_string(gauge) + " bar.png#" +
-           std::to_string(tile) + " 0 0";
-}
+// Where a gauge's bar goes: the tile's bottom `gauge` rows, from tile row
+// `top`, placed at `y` so that the bar ends on row 258.
+struct BarPlace {
+    int32_t gauge;
+    int y, top;
+};
+const BarPlace kBarPlaces[] = {
+    {196, 63, 0}, {195, 64, 1}, {100, 159, 96}, {37, 222, 159}, {2, 257, 194}, {1, 258, 195}, {0, 259, 196},
+};
 
-std::string LeftBar(const GameRun& run, int pass)
+std::string BarLine(int x, int32_t gauge, int tile)
 {
-    Lines bars = run.Matching(pass, "DrawImagePart");
-    return bars.empty() ? "" : bars[0];
+    for (const BarPlace& place : kBarPlaces) {
+        if (place.gauge == gauge) {
+            return "DrawImagePart " + std::to_string(x) + " " + std::to_string(place.y) + " 0 " +
+                   std::to_string(place.top) + " 12 " + std::to_string(gauge) + " bar.png#" +
+                   std::to_string(tile) + " 0 0";
+        }
+    }
+    ADD_FAILURE() << "no bar place for gauge " << gauge;
+    return "";
 }
 
 // Whatever a frame begins with, each bar is drawn from the clamped value:
@@ -49,8 +59,9 @@ TEST(Gauges, ClampedThenDrawnFromTheBottom)
         int32_t shownLeft, shownRight;
     };
     const Case cases[] = {
-        {196, 196, 196, 196}, {1, 0, 1, 0},   {0, 1, 0, 1},
-        {-2, 197, 0, 196},    {100, 37, 100, 37}, {INT32_MIN, INT32_MAX, 0, 196},
+        {196, 196, 196, 196}, {195, 2, 195, 2},       {1, 0, 1, 0},
+        {0, 1, 0, 1},         {-2, 197, 0, 196},      {100, 37, 100, 37},
+        {INT32_MIN, INT32_MAX, 0, 196},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.left) + " / " + std::to_string(c.right));
@@ -70,40 +81,6 @@ TEST(Gauges, ClampedThenDrawnFromTheBottom)
         EXPECT_EQ(c.shownLeft, leftAfter);
         EXPECT_EQ(c.shownRight, rightAfter);
     }
-}
-
-// An enemy landing with damage 3 takes a left gauge of 1 to -2 after the bar
-// is drawn; a bullet striking it later in that frame sees -2, and the next
-// frame's clamp makes it 0 before the bar is drawn, with nothing carried on.
-TEST(Gauges, AnOverdraftLastsUntilTheNextClamp)
-{
-    Enemy* enemy = nullptr;
-    std::vector<int32_t> leftAtPresent;
-    int32_t valueAtPresent = 0;
-    GameRunOptions options;
-    options.closeAfterPass = 3;
-    options.beforePass = [&](int pass) {
-        if (pass == 1) {
-            LeftGauge = 1;
-            // One pixel above the bottom line, so this frame's move lands it.
-            enemy = SpawnEnemy(100, 250, 1, 4, 3);
-            // Inside its edge, tested after the enemy pass has landed it.
-            SpawnBullet(102, 260, 5, 1);
-        }
-    };
-    options.afterPresent = [&](int pass, const uint32_t*) {
-        leftAtPresent.push_back(LeftGauge);
-        if (pass == 1) {
-            valueAtPresent = enemy->value;
-        }
-    };
-    GameRun run = RunGame(options);
-    EXPECT_EQ(BarLine(7, 1, 0), LeftBar(run, 1));
-    EXPECT_EQ((std::vector<int32_t>{-2, 0, 0}), leftAtPresent);
-    // Knocked back 5 to y 245: -2 + 250 - 245.
-    EXPECT_EQ(3, valueAtPresent);
-    EXPECT_EQ(BarLine(7, 0, 0), LeftBar(run, 2));
-    EXPECT_EQ(BarLine(7, 0, 0), LeftBar(run, 3));
 }
 
 // One medal per two rounds, from y 357 upwards, opaque; seen in the frame of

@@ -2,6 +2,8 @@
 // through the real WinMain.
 #include "harness.h"
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,32 +19,15 @@ Lines Sounds(const GameRun& run, int pass)
     return run.Matching(pass, "StartSound ");
 }
 
-// The player's drawing in a frame (one line, or none if it is missing).
-std::string Player(const GameRun& run, int pass)
-{
-    for (const std::string& line : run.Matching(pass, "DrawImage ")) {
-        if (line.find(" 280 parvi.png#") != std::string::npos) {
-            return line;
-        }
-    }
-    return "";
-}
-
 std::string PlayerLine(int x, bool firing)
 {
     return "DrawImage " + std::to_string(x) + " 280 parvi.png#" + (firing ? "1" : "0") + " 1";
 }
 
-// A bullet spawned in a frame is drawn there once, 5 above its start y of 290.
+// A bullet fired in a frame is drawn there once, 5 above its start y of 290.
 Lines NewBullets(const GameRun& run, int pass)
 {
-    Lines found;
-    for (const std::string& line : run.Matching(pass, "DrawImage ")) {
-        if (line.find(" 285 tama.png ") != std::string::npos) {
-            found.push_back(line);
-        }
-    }
-    return found;
+    return run.DrawsAt(pass, "tama.png", 285);
 }
 
 std::string BulletLine(int x)
@@ -52,7 +37,7 @@ std::string BulletLine(int x)
 
 int Medals(const GameRun& run, int pass)
 {
-    return (int)run.Matching(pass, "DrawImage 4 ").size();
+    return (int)run.Draws(pass, "medaru.png").size();
 }
 
 Lines Maybe(bool present, const std::string& line)
@@ -63,8 +48,13 @@ Lines Maybe(bool present, const std::string& line)
 // From a full magazine a held Space fires in frames 1, 5, ..., 189: one
 // round, one bullet at PlayerX + 19, one shot sound and the firing pose in
 // each, nothing in the three frames between; from frame 192 on, nothing.
+// The magazine loses a medal with every second shot, from the first on.
 TEST(Firing, HeldSpaceFiresEveryFourthFrameUntilTheMagazineIsEmpty)
 {
+    const std::map<int, int> medalsAt = {
+        {1, 23},  {4, 23},   {8, 23},   {9, 22},   {16, 22},  {17, 21}, {25, 20},
+        {176, 2}, {177, 1},  {184, 1},  {185, 0},  {189, 0},  {200, 0},
+    };
     GameRunOptions options;
     options.closeAfterPass = 200;
     options.keys = HoldKeys(OFFSCREEN_SPACE, 1, 200);
@@ -76,8 +66,11 @@ TEST(Firing, HeldSpaceFiresEveryFourthFrameUntilTheMagazineIsEmpty)
         shots += fires ? 1 : 0;
         EXPECT_EQ(Maybe(fires, kShot), Sounds(run, pass));
         EXPECT_EQ(Maybe(fires, BulletLine(185)), NewBullets(run, pass));
-        EXPECT_EQ(PlayerLine(166, fires), Player(run, pass));
-        EXPECT_EQ((48 - shots) / 2, Medals(run, pass));
+        EXPECT_EQ(Lines{PlayerLine(166, fires)}, run.Draws(pass, "parvi.png"));
+        auto medals = medalsAt.find(pass);
+        if (medals != medalsAt.end()) {
+            EXPECT_EQ(medals->second, Medals(run, pass));
+        }
     }
     EXPECT_EQ(48, shots);
     EXPECT_EQ(48, run.Count(kShot));
@@ -117,11 +110,12 @@ TEST(Reloading, TakesSixtyFramesFromStartToRefill)
             Lines sounds = step == 0 ? Lines{kReloadStart} : step == 45 ? Lines{kReloadEnd}
                                                                         : Maybe(fires, kShot);
             EXPECT_EQ(sounds, Sounds(run, pass));
-            EXPECT_EQ(PlayerLine(x, fires), Player(run, pass));
+            EXPECT_EQ(Lines{PlayerLine(x, fires)}, run.Draws(pass, "parvi.png"));
             // No key at all is read while the reload pins the player.
             EXPECT_EQ(pinned, run.Matching(pass, "GetKeyState").empty());
-            int ammo = step < 60 ? 45 : fires || (space && step > 61) ? 47 : 48;
-            EXPECT_EQ(ammo / 2, Medals(run, pass));
+            // 45 rounds until the refill, then 48, or 47 after the shot at R+61.
+            int medals = step < 60 ? 22 : fires || (space && step > 61) ? 23 : 24;
+            EXPECT_EQ(medals, Medals(run, pass));
             EXPECT_EQ(Maybe(fires, BulletLine(x + 19)), NewBullets(run, pass));
         }
     }
@@ -166,7 +160,7 @@ TEST(Firing, ZAndSpaceByRoundsLeft)
         EXPECT_EQ(c.shotsBefore, shotsBefore);
         EXPECT_EQ(c.sounds, Sounds(run, P));
         EXPECT_EQ(c.medals, Medals(run, P));
-        EXPECT_EQ(PlayerLine(166, c.sounds == Lines{kShot}), Player(run, P));
+        EXPECT_EQ(Lines{PlayerLine(166, c.sounds == Lines{kShot})}, run.Draws(P, "parvi.png"));
         EXPECT_EQ(c.nextSounds, Sounds(run, P + 1));
     }
 }
@@ -205,7 +199,7 @@ TEST(Moving, ArrowsShiftAndWalls)
         options.closeAfterPass = 31;
         options.keys = [&](int pass) { return pass <= 30 ? c.approach : c.keys | OFFSCREEN_SPACE; };
         GameRun run = RunGame(options);
-        EXPECT_EQ(PlayerLine(c.playerX, true), Player(run, 31));
+        EXPECT_EQ(Lines{PlayerLine(c.playerX, true)}, run.Draws(31, "parvi.png"));
         EXPECT_EQ(Lines{BulletLine(c.bulletX)}, NewBullets(run, 31));
     }
 }

@@ -16,15 +16,16 @@ using Lines = std::vector<std::string>;
 
 // The draws a digit row would make: nine places, the units at x 140, one
 // character per place from the ninth digit down to the units, '-' for a
-// place that draws nothing.
+// place that draws nothing, '*' for a digit drawn with no picture (-1).
 Lines Row(const std::string& digits, int y)
 {
     Lines lines;
     for (int j = 0; j < 9; j++) {
         char digit = digits[8 - j];
         if (digit != '-') {
-            lines.push_back("DrawImage " + std::to_string(140 - 8 * j) + " " + std::to_string(y) +
-                            " number_s.png#" + digit + " 1");
+            std::string handle = digit == '*' ? std::string("-1") : std::string("number_s.png#") + digit;
+            lines.push_back("DrawImage " + std::to_string(140 - 8 * j) + " " + std::to_string(y) + " " +
+                            handle + " 1");
         }
     }
     return lines;
@@ -112,7 +113,6 @@ TEST(Scores, HighScoreKeepsTheHighestScoreAFrameSaw)
         EXPECT_EQ(Rows(step.highRow, step.scoreRow), DigitDraws(run, pass));
         EXPECT_EQ(step.high, highs.at(pass - 1));
     }
-    EXPECT_EQ(1, run.Count("LoadImageTiles number_s.png 10 10 1 7 11 0 -> 0"));
 }
 
 // Two enemies cashed in by one enemy pass, worth +1000 and then -1000: the
@@ -134,31 +134,24 @@ TEST(Scores, HighScoreIgnoresAPeakWithinAFrame)
     EXPECT_EQ(Rows("000000000", "000000000"), DigitDraws(run, 1));
 }
 
-// Without its digit picture the game runs on with both rows empty, and the
-// file is tried only once.
-TEST(Scores, MissingDigitPictureDrawsNoDigits)
+// Without its digit picture the game runs on and still draws both rows,
+// every digit with no picture, so nothing shows. A negative score leaves out
+// the places that name no digit, as with the picture.
+TEST(Scores, MissingDigitPictureDrawsEveryDigitWithNoPicture)
 {
+    const int32_t scores[] = {1234, 56, -5};
     GameRunOptions options;
     options.workDir = MakeTempDir();
     CopyAssets(options.workDir);
     std::filesystem::remove(options.workDir + "/number_s.png");
     options.closeAfterPass = 3;
-    options.beforePass = [](int) { Score = 1234; };
+    options.beforePass = [&](int pass) { Score = scores[pass - 1]; };
     GameRun run = RunGame(options);
     std::filesystem::remove_all(options.workDir);
     EXPECT_EQ(0, run.exitCode);
-    int loads = 0;
-    for (const std::string& line : run.trace) {
-        loads += line.rfind("LoadImageTiles number_s.png", 0) == 0 ? 1 : 0;
-    }
-    EXPECT_EQ(1, loads);
-    EXPECT_EQ(1, run.Count("LoadImageTiles number_s.png 10 10 1 7 11 0 -> -1"));
-    for (int pass = 1; pass <= 3; pass++) {
-        // Whatever is called there names no picture, so draws nothing.
-        for (const std::string& line : DigitDraws(run, pass)) {
-            EXPECT_NE(std::string::npos, line.find(" -1 1")) << line;
-        }
-    }
+    EXPECT_EQ(Rows("*********", "*********"), DigitDraws(run, 1));
+    EXPECT_EQ(Rows("*********", "*********"), DigitDraws(run, 2));
+    EXPECT_EQ(Rows("*********", "********-"), DigitDraws(run, 3));
     EXPECT_EQ(3, run.Count("PresentBackScreen"));
 }
 

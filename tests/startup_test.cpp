@@ -4,6 +4,9 @@
 
 #include "game.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,15 +146,88 @@ TEST(StartUp, WithoutAnyFilesTheGameStillRunsAndExitsWithZero)
     EXPECT_EQ(1, run.Count("LoadSoundFile shot.wav 3 -1 -> -1"));
     EXPECT_EQ(3, run.Count("DrawImage 166 280 -1 1"));
     EXPECT_EQ(1, run.Count("StartSound -1 1 1"));
-    // Each file is tried once: the passes' own images too.
-    EXPECT_EQ(1, run.Count("LoadImageFile tama.png 0 -> -1"));
-    EXPECT_EQ(1, run.Count("LoadImageTiles number_s.png 10 10 1 7 11 0 -> -1"));
     // Nothing was drawn: the whole screen is the black fill.
     const std::vector<uint32_t>& frame = run.frames.at(3);
     EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](uint32_t pixel) { return pixel == 0; }));
     EXPECT_EQ(7, run.Count("ReleaseImage -1 0"));
     EXPECT_EQ(3, run.Count("ReleaseSound -1 0"));
     EXPECT_EQ("ShutdownSystem", run.trace.back());
+}
+
+// Every load of a file in the run.
+std::vector<std::string> LoadsOf(const GameRun& run, const std::string& file)
+{
+    std::vector<std::string> loads;
+    for (const std::string& line : run.trace) {
+        if (line.rfind("Load", 0) == 0 && line.find(" " + file + " ") != std::string::npos) {
+            loads.push_back(line);
+        }
+    }
+    return loads;
+}
+
+// The pictures that the bullet, enemy and score passes load on first use:
+// each is loaded by its pass in the first frame, whether or not it has
+// anything to draw yet, before its first draw, and never again, even when
+// its file is missing; then its handles are -1, which draw nothing, and the
+// sprites fly on as before. The shot and the enemy come in frame 1 or 3.
+TEST(FirstUse, EachPassLoadsItsPictureInTheFirstFrameAndNeverAgain)
+{
+    const struct {
+        const char* file;
+        const char* load;    // the call, without its result
+        const char* loaded;  // its result with the file there
+        const char* handle;  // what the first draw names with the file there
+        int x, y, nextY;     // where the first draw goes, and the next frame's
+    } images[] = {
+        // Fired from 166: 5 up in its first frame.
+        {"tama.png", "LoadImageFile tama.png 0", "tama.png", "tama.png", 185, 285, 280},
+        // Spawned at x 100 and y -48: 1 down in its first frame.
+        {"tresla.png", "LoadImageTiles tresla.png 3 3 1 48 48 0", "0", "tresla.png#0", 100, -47, -46},
+        // The units of the high score, 0.
+        {"number_s.png", "LoadImageTiles number_s.png 10 10 1 7 11 0", "0", "number_s.png#0", 140, 2, 2},
+    };
+    for (bool missing : {false, true}) {
+        for (int used : {1, 3}) {
+            SCOPED_TRACE(std::string(missing ? "files missing" : "files there") +
+                         ", shot and enemy in frame " + std::to_string(used));
+            GameRunOptions options;
+            options.closeAfterPass = 5;
+            options.keys = HoldKeys(OFFSCREEN_SPACE, used, used);
+            options.random = SpawnAt({{used, 100}});
+            if (missing) {
+                options.workDir = MakeTempDir();
+                CopyAssets(options.workDir);
+                for (const auto& image : images) {
+                    std::filesystem::remove(options.workDir + "/" + image.file);
+                }
+            }
+            GameRun run = RunGame(options);
+            EXPECT_EQ(0, run.exitCode);
+            for (const auto& image : images) {
+                SCOPED_TRACE(image.file);
+                std::string load = std::string(image.load) + " -> " + (missing ? "-1" : image.loaded);
+                EXPECT_EQ(std::vector<std::string>{load}, LoadsOf(run, image.file));
+                EXPECT_EQ(1, run.CountIn(1, load)) << "not loaded in frame 1";
+                std::string handle = missing ? "-1" : image.handle;
+                auto draw = [&](int y) {
+                    return "DrawImage " + std::to_string(image.x) + " " + std::to_string(y) + " " +
+                           handle + " 1";
+                };
+                EXPECT_EQ(1, run.CountIn(used, draw(image.y))) << draw(image.y);
+                EXPECT_EQ(1, run.CountIn(used + 1, draw(image.nextY))) << draw(image.nextY);
+                if (used == 1) {
+                    std::vector<std::string> first = run.Pass(1);
+                    EXPECT_LT(std::find(first.begin(), first.end(), load),
+                              std::find(first.begin(), first.end(), draw(image.y)))
+                        << "drawn before it is loaded";
+                }
+            }
+            if (missing) {
+                std::filesystem::remove_all(options.workDir);
+            }
+        }
+    }
 }
 
 // The loop tests for its end only at its top: closing before the first frame

@@ -51,19 +51,31 @@ std::vector<std::string> GameRun::Matching(int pass, const std::string& prefix) 
     return found;
 }
 
-std::vector<std::string> GameRun::Draws(int pass, const std::string& image) const
+// The DrawImage lines of a frame that draw `image`, at row y unless anyRow.
+static std::vector<std::string> DrawsOf(const GameRun& run, int pass, const std::string& image,
+                                        bool anyRow, int y)
 {
     std::vector<std::string> found;
-    for (const std::string& line : Matching(pass, "DrawImage ")) {
+    for (const std::string& line : run.Matching(pass, "DrawImage ")) {
         // DrawImage x y handle transparent
         std::istringstream words(line);
-        std::string verb, x, y, handle;
-        words >> verb >> x >> y >> handle;
-        if (handle == image || handle.rfind(image + "#", 0) == 0) {
+        std::string verb, x, row, handle;
+        words >> verb >> x >> row >> handle;
+        if ((handle == image || handle.rfind(image + "#", 0) == 0) && (anyRow || row == std::to_string(y))) {
             found.push_back(line);
         }
     }
     return found;
+}
+
+std::vector<std::string> GameRun::Draws(int pass, const std::string& image) const
+{
+    return DrawsOf(*this, pass, image, true, 0);
+}
+
+std::vector<std::string> GameRun::DrawsAt(int pass, const std::string& image, int y) const
+{
+    return DrawsOf(*this, pass, image, false, y);
 }
 
 uint32_t GameRun::Pixel(int pass, int x, int y) const

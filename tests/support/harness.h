@@ -50,6 +50,8 @@ struct GameRun {
     // The DrawImage lines of a frame that draw an image: "tama.png", one tile
     // ("tresla.png#0"), or any tile of a tile load ("tresla.png").
     std::vector<std::string> Draws(int pass, const std::string& image) const;
+    // Those of them at row y.
+    std::vector<std::string> DrawsAt(int pass, const std::string& image, int y) const;
     uint32_t Pixel(int pass, int x, int y) const;
 };
 
