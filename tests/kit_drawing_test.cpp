@@ -281,6 +281,74 @@ TEST_F(KitDrawing, TilesAreCutRowByRowAndPartsStayInsideTheirTile)
     EXPECT_TRUE(want == got) << FirstDifference(want, got);
 }
 
+// Within a frame the kit remembers which rows of a draw still show, for the
+// next draw of the same picture rectangle at the same place. A draw of that
+// rectangle at the same x but another y must not take over those rows: here
+// a cover hides rows of the later draw only, and the earlier one must still
+// show whole. Draws at the very same place share what they hide.
+TEST_F(KitDrawing, RepeatedDrawsOfOnePictureShowTheirOwnRows)
+{
+    Picture sprite = Pattern(5, 4);
+    Picture cover = Pattern(9, 2);
+    int spriteImage = Load("sprite.png", sprite, false);
+    int coverImage = Load("cover.png", cover, false);
+    struct Draw {
+        bool isCover;
+        int dx, dy, sx, sy, w, h, transparent, mirror;
+    };
+    struct Scene {
+        const char* what;
+        std::vector<Draw> draws;
+    };
+    const Scene scenes[] = {
+        {"cover over the middle rows of the lower draw",
+         {{false, 20, 30, 0, 0, 5, 4, 0, 0},
+          {false, 20, 40, 0, 0, 5, 4, 0, 0},
+          {true, 18, 41, 0, 0, 9, 2, 0, 0}}},
+        {"cover over the middle rows of the upper draw, drawn last",
+         {{false, 20, 40, 0, 0, 5, 4, 0, 0},
+          {false, 20, 30, 0, 0, 5, 4, 0, 0},
+          {true, 18, 31, 0, 0, 9, 2, 0, 0}}},
+        {"the two draws overlapping by two rows",
+         {{false, 20, 30, 0, 0, 5, 4, 0, 0},
+          {false, 20, 32, 0, 0, 5, 4, 0, 0},
+          {true, 18, 33, 0, 0, 9, 2, 0, 0}}},
+        {"transparent draws",
+         {{false, 20, 30, 0, 0, 5, 4, 1, 0},
+          {false, 20, 40, 0, 0, 5, 4, 1, 0},
+          {true, 18, 41, 0, 0, 9, 2, 0, 0}}},
+        {"mirrored transparent parts",
+         {{false, 20, 30, 1, 0, 4, 4, 1, 1},
+          {false, 20, 40, 1, 0, 4, 4, 1, 1},
+          {true, 18, 41, 0, 0, 9, 2, 0, 0}}},
+        {"the same rectangle, once cut by the top of the screen",
+         {{false, 20, -1, 0, 0, 5, 4, 0, 0},
+          {false, 20, 40, 0, 1, 5, 3, 0, 0},
+          {true, 18, 40, 0, 0, 9, 2, 0, 0}}},
+        {"the same place twice, the cover in between",
+         {{false, 20, 30, 0, 0, 5, 4, 1, 0},
+          {true, 18, 31, 0, 0, 9, 2, 0, 0},
+          {false, 20, 30, 0, 0, 5, 4, 1, 0}}},
+        {"the same place twice, the cover after both",
+         {{false, 20, 30, 0, 0, 5, 4, 0, 0},
+          {false, 20, 30, 0, 0, 5, 4, 0, 0},
+          {true, 18, 31, 0, 0, 9, 2, 0, 0}}},
+    };
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.what);
+        Fill(kFill);
+        std::vector<uint32_t> want = Filled();
+        for (const Draw& d : scene.draws) {
+            DrawImagePart(d.dx, d.dy, d.sx, d.sy, d.w, d.h, d.isCover ? coverImage : spriteImage,
+                          d.transparent, d.mirror);
+            want = Expected(want, d.isCover ? cover : sprite, d.dx, d.dy, d.sx, d.sy, d.w, d.h,
+                            d.transparent != 0, d.mirror != 0);
+        }
+        const std::vector<uint32_t>& got = Show();
+        EXPECT_TRUE(want == got) << FirstDifference(want, got);
+    }
+}
+
 TEST_F(KitDrawing, AFailedTileLoadLeavesMinusOneInEveryEntry)
 {
     Picture picture = Pattern(6, 4);
