@@ -1,8 +1,9 @@
 // Random frames drawn by the kit and by the plain blitter must come out bit
 // for bit the same: pictures with alpha runs of every kind, colour-keyed
 // pictures, tiles, parts, mirrors, clipping far off every edge, invalid and
-// released handles, the same draw many times over, frames with and without
-// a clear, screens whose width is and is not a multiple of 64.
+// released handles, the same draw many times over (at one place, and at one
+// x on other rows), frames with and without a clear, screens whose width is
+// and is not a multiple of 64.
 #include "verify.h"
 
 #include "draw_calls.h"
@@ -181,8 +182,12 @@ bool RunSession(Dice& dice, const std::string& dir, int width, int height, int f
             if (clear && (i == 0 || dice.OneIn(60))) {
                 call.kind = DrawCall::CLEAR;
             } else if (!calls.empty() && dice.OneIn(3)) {
-                // The same draw again, as a pile of sprites does.
+                // The same draw again, as a pile of sprites does: at the same
+                // place, or at the same x on another row.
                 call = calls[(size_t)dice.Between(0, (int)calls.size() - 1)];
+                if (dice.OneIn(2)) {
+                    call.dy = RandomPosition(dice, height);
+                }
             } else {
                 call = scene.RandomCall(width, height);
             }
