@@ -1,9 +1,11 @@
 // The kit's drawing onto the back screen, on small pictures written for each
-// test: clipping, transparency, tiles, parts, mirroring, invalid handles.
+// test: clipping, transparency, blend rounding, tiles, parts, mirroring,
+// repeated draws, invalid handles.
 #include "fixtures.h"
 #include "kit.h"
 #include "offscreen.h"
 #include "offscreen_kit_test.h"
+#include "paint_rows.h"
 
 #include <limits.h>
 #include <stdio.h>
@@ -479,6 +481,77 @@ TEST_F(KitDrawing, TransparencyFollowsAlphaTransparencyChunksOrTheBlackKey)
             }
         }
     }
+}
+
+// A blended channel is round((source * alpha + target * (255 - alpha)) / 255)
+// exactly, never a step off. Each case is a grey row of nine pixels, so that
+// it is painted both in a group of columns and alone at the row's end, with
+// eight columns to a group and with four, as machines without AVX2 paint.
+TEST_F(KitDrawing, BlendingRoundsToTheNearestValue)
+{
+    struct Case {
+        uint32_t source, target, alpha, blended;
+    };
+    // The exact quotient is noted where it lies nearest a half, either way.
+    const Case cases[] = {
+        // alpha 0 leaves the target; 255 gives the source
+        {255, 0, 0, 0},
+        {200, 37, 0, 37},
+        {200, 37, 255, 200},
+        {0, 255, 255, 0},
+        // alpha 1
+        {255, 0, 1, 1},
+        {128, 0, 1, 1},        // 0.502
+        {127, 0, 1, 0},        // 0.498
+        {0, 255, 1, 254},
+        {0, 128, 1, 127},      // 127.498
+        {0, 127, 1, 127},      // 126.502
+        {255, 255, 1, 255},
+        // about half and half
+        {255, 0, 127, 127},
+        {0, 255, 127, 128},
+        {255, 0, 128, 128},
+        {0, 255, 128, 127},
+        {1, 0, 128, 1},        // 0.502
+        {0, 1, 128, 0},        // 0.498
+        {100, 200, 128, 150},  // 149.804
+        {255, 255, 128, 255},
+        // alpha 254
+        {255, 0, 254, 254},
+        {0, 255, 254, 1},
+        {0, 128, 254, 1},      // 0.502
+        {0, 127, 254, 0},      // 0.498
+        {10, 20, 254, 10},     // 10.039
+    };
+    constexpr int kRow = 9;
+    const int rows = (int)(sizeof cases / sizeof cases[0]);
+    Picture over{kRow, rows, {}}, under{kRow, rows, {}};
+    for (const Case& c : cases) {
+        for (int x = 0; x < kRow; x++) {
+            over.pixels.push_back(c.alpha << 24 | c.source * 0x010101u);
+            under.pixels.push_back(0xFF000000u | c.target * 0x010101u);
+        }
+    }
+    int overImage = Load("over.png", over, true);
+    int underImage = Load("under.png", under, false);
+    for (bool four : {false, true}) {
+        kit::PaintInGroupsOfFourOnly(four);
+        Fill(kFill);
+        DrawImage(10, 20, underImage, 0);
+        DrawImage(10, 20, overImage, 1);
+        Show();
+        for (int k = 0; k < rows; k++) {
+            const Case& c = cases[k];
+            std::string want, got;
+            for (int x = 0; x < kRow; x++) {
+                want += Hex(c.blended * 0x010101u) + " ";
+                got += Hex(ShownAt(10 + x, 20 + k)) + " ";
+            }
+            EXPECT_EQ(want, got) << c.source << " at alpha " << c.alpha << " over " << c.target
+                                 << (four ? ", four" : ", eight") << " columns to a group";
+        }
+    }
+    kit::PaintInGroupsOfFourOnly(false);
 }
 
 // -1, 0, handles never issued and released ones draw nothing; a released
