@@ -71,18 +71,6 @@ std::vector<uint32_t> Expected(std::vector<uint32_t> screen, const Picture& pict
     return screen;
 }
 
-// Channel by channel, within `tolerance`.
-bool Near(uint32_t a, uint32_t b, int tolerance)
-{
-    for (int shift = 0; shift < 24; shift += 8) {
-        int difference = (int)((a >> shift) & 0xFF) - (int)((b >> shift) & 0xFF);
-        if (difference > tolerance || difference < -tolerance) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The first pixel where two screens differ, for a readable failure.
 std::string FirstDifference(const std::vector<uint32_t>& want, const std::vector<uint32_t>& got)
 {
@@ -391,20 +379,9 @@ TEST_F(KitDrawing, AFailedTileLoadLeavesMinusOneInEveryEntry)
 // with transparent 0 and with transparent 1.
 TEST_F(KitDrawing, TransparencyFollowsAlphaTransparencyChunksOrTheBlackKey)
 {
-    // 0xABCDEF at alpha 128 over the fill colour, rounded.
-    auto half = [](uint32_t source) {
-        uint32_t result = 0;
-        for (int shift = 0; shift < 24; shift += 8) {
-            uint32_t s = (source >> shift) & 0xFF, t = (kFill >> shift) & 0xFF;
-            result |= ((s * 128 + t * 127 + 127) / 255) << shift;
-        }
-        return result;
-    };
-    const uint32_t kHalf = 0xFFFFFFFF;  // stands for the blend, within 1 a channel
     struct Case {
         const char* what;
         std::function<void(const std::string& path)> write;
-        uint32_t blended;  // the colour that kHalf stands for
         uint32_t opaque[4], transparent[4];
     };
     const Case cases[] = {
@@ -412,31 +389,31 @@ TEST_F(KitDrawing, TransparencyFollowsAlphaTransparencyChunksOrTheBlackKey)
          [](const std::string& path) {
              WritePng(path, 4, 1, {0x00123456, 0x80ABCDEF, 0xFF000000, 0xFF00FF00}, true);
          },
-         half(0xABCDEF),
          // transparent 0 keeps the colour of even a wholly transparent pixel
          {0x123456, 0xABCDEF, 0x000000, 0x00FF00},
-         // an opaque black pixel of a picture with alpha is drawn
-         {kFill, kHalf, 0x000000, 0x00FF00}},
+         // an opaque black pixel of a picture with alpha is drawn; 0xABCDEF
+         // at alpha 128 over 0x405060: round((0xAB * 128 + 0x40 * 127) / 255)
+         // = round(117.7) = 0x76, round(142.7) = 0x8F, round(167.8) = 0xA8
+         {kFill, 0x768FA8, 0x000000, 0x00FF00}},
         {"palette with a transparency chunk",
          [](const std::string& path) {
              WritePalettePng(path, 4, 1, {0x00FF0000, 0xFF000000, 0x800000FF, 0xFF00FF00},
                              {0, 1, 2, 3}, true);
          },
-         half(0x0000FF),
          {0xFF0000, 0x000000, 0x0000FF, 0x00FF00},
-         {kFill, 0x000000, kHalf, 0x00FF00}},
+         // 0x0000FF at alpha 128 over 0x405060: round(31.9) = 0x20,
+         // round(39.8) = 0x28, round(175.8) = 0xB0
+         {kFill, 0x000000, 0x2028B0, 0x00FF00}},
         {"RGB with a transparent colour",
          [](const std::string& path) {
              WriteKeyedRgbPng(path, 4, 1, {0x102030, 0x000000, 0x102031, 0xFFFFFF}, 0x102030);
          },
-         0,
          {0x102030, 0x000000, 0x102031, 0xFFFFFF},
          {kFill, 0x000000, 0x102031, 0xFFFFFF}},
         {"opaque RGB",
          [](const std::string& path) {
              WritePng(path, 4, 1, {0xFF000000, 0xFF000001, 0xFF010000, 0xFFFFFFFF}, false);
          },
-         0,
          {0x000000, 0x000001, 0x010000, 0xFFFFFF},
          // only pure black is skipped
          {kFill, 0x000001, 0x010000, 0xFFFFFF}},
@@ -445,7 +422,6 @@ TEST_F(KitDrawing, TransparencyFollowsAlphaTransparencyChunksOrTheBlackKey)
              WritePalettePng(path, 4, 1, {0xFF000000, 0xFF000100, 0xFFFF0000, 0xFF00FF00},
                              {0, 1, 2, 3}, false);
          },
-         0,
          {0x000000, 0x000100, 0xFF0000, 0x00FF00},
          {kFill, 0x000100, 0xFF0000, 0x00FF00}},
     };
@@ -468,14 +444,7 @@ TEST_F(KitDrawing, TransparencyFollowsAlphaTransparencyChunksOrTheBlackKey)
                 Show();
                 const uint32_t* want = transparent ? c.transparent : c.opaque;
                 for (int x = 0; x < 4; x++) {
-                    uint32_t expected = want[mirror ? 3 - x : x];
-                    uint32_t got = ShownAt(x, 0);
-                    if (expected == kHalf) {
-                        EXPECT_TRUE(Near(c.blended, got, 1))
-                            << "pixel " << x << ": want about " << Hex(c.blended) << ", got " << Hex(got);
-                    } else {
-                        EXPECT_EQ(Hex(expected), Hex(got)) << "pixel " << x;
-                    }
+                    EXPECT_EQ(Hex(want[mirror ? 3 - x : x]), Hex(ShownAt(x, 0))) << "pixel " << x;
                 }
                 EXPECT_EQ(Hex(kFill), Hex(ShownAt(4, 0))) << "nothing beyond the picture";
             }
