@@ -272,18 +272,24 @@ TEST_F(KitDrawing, TilesAreCutRowByRowAndPartsStayInsideTheirTile)
 }
 
 // Within a frame the kit remembers which rows of a draw still show, for the
-// next draw of the same picture rectangle at the same place. A draw of that
-// rectangle at the same x but another y must not take over those rows: here
-// a cover hides rows of the later draw only, and the earlier one must still
-// show whole. Draws at the very same place share what they hide.
+// next draw of the same picture rectangle at the same place. A draw of it
+// elsewhere, or of another rectangle, size or kind at that place, must not
+// take those rows over: in each scene the later draw loses rows that the
+// earlier one still shows, to a cover or to rows of its own that are wholly
+// transparent. Draws at the very same place share what they hide.
 TEST_F(KitDrawing, RepeatedDrawsOfOnePictureShowTheirOwnRows)
 {
-    Picture sprite = Pattern(5, 4);
-    Picture cover = Pattern(9, 2);
-    int spriteImage = Load("sprite.png", sprite, false);
-    int coverImage = Load("cover.png", cover, false);
+    enum Which { SPRITE, GAPPY, COVER };
+    Picture pictures[3] = {Pattern(5, 4), Pattern(5, 4), Pattern(9, 2)};
+    // Keyed out wholly: row 2, and columns 3 and 4 of row 0.
+    for (int x = 0; x < 5; x++) {
+        pictures[GAPPY].pixels[2 * 5 + x] = 0xFF000000u;
+    }
+    pictures[GAPPY].pixels[3] = pictures[GAPPY].pixels[4] = 0xFF000000u;
+    int images[3] = {Load("sprite.png", pictures[SPRITE], false), Load("gappy.png", pictures[GAPPY], false),
+                     Load("cover.png", pictures[COVER], false)};
     struct Draw {
-        bool isCover;
+        Which which;
         int dx, dy, sx, sy, w, h, transparent, mirror;
     };
     struct Scene {
@@ -291,48 +297,64 @@ TEST_F(KitDrawing, RepeatedDrawsOfOnePictureShowTheirOwnRows)
         std::vector<Draw> draws;
     };
     const Scene scenes[] = {
-        {"cover over the middle rows of the lower draw",
-         {{false, 20, 30, 0, 0, 5, 4, 0, 0},
-          {false, 20, 40, 0, 0, 5, 4, 0, 0},
-          {true, 18, 41, 0, 0, 9, 2, 0, 0}}},
-        {"cover over the middle rows of the upper draw, drawn last",
-         {{false, 20, 40, 0, 0, 5, 4, 0, 0},
-          {false, 20, 30, 0, 0, 5, 4, 0, 0},
-          {true, 18, 31, 0, 0, 9, 2, 0, 0}}},
-        {"the two draws overlapping by two rows",
-         {{false, 20, 30, 0, 0, 5, 4, 0, 0},
-          {false, 20, 32, 0, 0, 5, 4, 0, 0},
-          {true, 18, 33, 0, 0, 9, 2, 0, 0}}},
-        {"transparent draws",
-         {{false, 20, 30, 0, 0, 5, 4, 1, 0},
-          {false, 20, 40, 0, 0, 5, 4, 1, 0},
-          {true, 18, 41, 0, 0, 9, 2, 0, 0}}},
-        {"mirrored transparent parts",
-         {{false, 20, 30, 1, 0, 4, 4, 1, 1},
-          {false, 20, 40, 1, 0, 4, 4, 1, 1},
-          {true, 18, 41, 0, 0, 9, 2, 0, 0}}},
-        {"the same rectangle, once cut by the top of the screen",
-         {{false, 20, -1, 0, 0, 5, 4, 0, 0},
-          {false, 20, 40, 0, 1, 5, 3, 0, 0},
-          {true, 18, 40, 0, 0, 9, 2, 0, 0}}},
+        {"at the same x, the cover over the middle rows of the lower draw",
+         {{SPRITE, 20, 30, 0, 0, 5, 4, 0, 0},
+          {SPRITE, 20, 40, 0, 0, 5, 4, 0, 0},
+          {COVER, 18, 41, 0, 0, 9, 2, 0, 0}}},
+        {"at the same x, the cover over the middle rows of the upper draw, drawn last",
+         {{SPRITE, 20, 40, 0, 0, 5, 4, 0, 0},
+          {SPRITE, 20, 30, 0, 0, 5, 4, 0, 0},
+          {COVER, 18, 31, 0, 0, 9, 2, 0, 0}}},
+        {"at the same x, overlapping by two rows",
+         {{SPRITE, 20, 30, 0, 0, 5, 4, 0, 0},
+          {SPRITE, 20, 32, 0, 0, 5, 4, 0, 0},
+          {COVER, 18, 33, 0, 0, 9, 2, 0, 0}}},
+        {"at the same x, transparent",
+         {{SPRITE, 20, 30, 0, 0, 5, 4, 1, 0},
+          {SPRITE, 20, 40, 0, 0, 5, 4, 1, 0},
+          {COVER, 18, 41, 0, 0, 9, 2, 0, 0}}},
+        {"at the same x, mirrored transparent parts",
+         {{SPRITE, 20, 30, 1, 0, 4, 4, 1, 1},
+          {SPRITE, 20, 40, 1, 0, 4, 4, 1, 1},
+          {COVER, 18, 41, 0, 0, 9, 2, 0, 0}}},
+        {"at the same x, once cut by the top of the screen",
+         {{SPRITE, 20, -1, 0, 0, 5, 4, 0, 0},
+          {SPRITE, 20, 40, 0, 1, 5, 3, 0, 0},
+          {COVER, 18, 40, 0, 0, 9, 2, 0, 0}}},
+        {"at the same y",
+         {{SPRITE, 20, 30, 0, 0, 5, 4, 0, 0},
+          {SPRITE, 40, 30, 0, 0, 5, 4, 0, 0},
+          {COVER, 38, 31, 0, 0, 9, 2, 0, 0}}},
+        {"other rows of the picture at the same place",
+         {{GAPPY, 20, 30, 0, 0, 5, 2, 1, 0},
+          {GAPPY, 20, 30, 0, 2, 5, 2, 1, 0}}},
+        {"other columns of the picture at the same place",
+         {{GAPPY, 20, 30, 0, 0, 2, 4, 1, 0},
+          {GAPPY, 20, 30, 3, 0, 2, 4, 1, 0}}},
+        {"a narrower part at the same place",
+         {{SPRITE, 20, 30, 0, 0, 5, 4, 0, 0},
+          {SPRITE, 20, 30, 0, 0, 2, 4, 0, 0},
+          {COVER, 20, 31, 0, 0, 2, 2, 0, 0}}},
+        {"copied, then transparent at the same place",
+         {{GAPPY, 20, 30, 0, 0, 5, 4, 0, 0},
+          {GAPPY, 20, 30, 0, 0, 5, 4, 1, 0}}},
         {"the same place twice, the cover in between",
-         {{false, 20, 30, 0, 0, 5, 4, 1, 0},
-          {true, 18, 31, 0, 0, 9, 2, 0, 0},
-          {false, 20, 30, 0, 0, 5, 4, 1, 0}}},
+         {{SPRITE, 20, 30, 0, 0, 5, 4, 1, 0},
+          {COVER, 18, 31, 0, 0, 9, 2, 0, 0},
+          {SPRITE, 20, 30, 0, 0, 5, 4, 1, 0}}},
         {"the same place twice, the cover after both",
-         {{false, 20, 30, 0, 0, 5, 4, 0, 0},
-          {false, 20, 30, 0, 0, 5, 4, 0, 0},
-          {true, 18, 31, 0, 0, 9, 2, 0, 0}}},
+         {{SPRITE, 20, 30, 0, 0, 5, 4, 0, 0},
+          {SPRITE, 20, 30, 0, 0, 5, 4, 0, 0},
+          {COVER, 18, 31, 0, 0, 9, 2, 0, 0}}},
     };
     for (const Scene& scene : scenes) {
         SCOPED_TRACE(scene.what);
         Fill(kFill);
         std::vector<uint32_t> want = Filled();
         for (const Draw& d : scene.draws) {
-            DrawImagePart(d.dx, d.dy, d.sx, d.sy, d.w, d.h, d.isCover ? coverImage : spriteImage,
-                          d.transparent, d.mirror);
-            want = Expected(want, d.isCover ? cover : sprite, d.dx, d.dy, d.sx, d.sy, d.w, d.h,
-                            d.transparent != 0, d.mirror != 0);
+            DrawImagePart(d.dx, d.dy, d.sx, d.sy, d.w, d.h, images[d.which], d.transparent, d.mirror);
+            want = Expected(want, pictures[d.which], d.dx, d.dy, d.sx, d.sy, d.w, d.h, d.transparent != 0,
+                            d.mirror != 0);
         }
         const std::vector<uint32_t>& got = Show();
         EXPECT_TRUE(want == got) << FirstDifference(want, got);
