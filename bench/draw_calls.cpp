@@ -7,76 +7,55 @@
 
 namespace {
 
+// The nearest whole number to (source * alpha + target * (255 - alpha)) / 255:
+// the quotient plus a half, rounded down. (It is never exactly a half, 255
+// being odd.)
 uint32_t BlendChannel(uint32_t source, uint32_t target, uint32_t alpha)
 {
-    uint32_t sum = source * alpha + target * (255 - alpha) + 128;
-    return (sum + (sum >> 8)) >> 8;
+    uint32_t sum = source * alpha + target * (255 - alpha);
+    return (2 * sum + 255) / (2 * 255);
 }
 
-uint32_t Blend(uint32_t source, uint32_t target)
+// A picture without alpha keys out pure black and is opaque elsewhere.
+uint32_t AlphaOf(const kit::Picture& picture, uint32_t pixel)
 {
-    uint32_t alpha = source >> 24;
-    if (alpha == 255) {
-        return source & 0x00FFFFFFu;
+    if (picture.hasAlpha) {
+        return pixel >> 24;
     }
-    if (alpha == 0) {
-        return target;
-    }
-    uint32_t red = BlendChannel((source >> 16) & 0xFF, (target >> 16) & 0xFF, alpha);
-    uint32_t green = BlendChannel((source >> 8) & 0xFF, (target >> 8) & 0xFF, alpha);
-    uint32_t blue = BlendChannel(source & 0xFF, target & 0xFF, alpha);
-    return (red << 16) | (green << 8) | blue;
+    return (pixel & 0x00FFFFFFu) == 0 ? 0 : 255;
 }
 
-// Clips like the kit and writes every pixel at once, in call order.
+// Draws the w x h rectangle at (sx, sy) of the image with its top-left
+// corner at (dx, dy), one screen pixel at a time: screen pixel
+// (dx + j, dy + i) shows image pixel (sx + j, sy + i), or (sx + w - 1 - j,
+// sy + i) mirrored, when that lies inside the image; only the screen's
+// pixels are drawn. Copied, or blended by the pixel's alpha.
 void Blit(const kit::Image& image, std::vector<uint32_t>* screen, int screenWidth, int screenHeight,
           int dx, int dy, int sx, int sy, int w, int h, bool transparent, bool mirror)
 {
-    if (w <= 0 || h <= 0) {
-        return;
-    }
-    long long left = sx, top = sy, right = (long long)sx + w, bottom = (long long)sy + h;
-    long long targetLeft = dx, targetTop = dy;
-    if (top < 0) {
-        targetTop -= top;
-        top = 0;
-    }
-    bottom = std::min<long long>(bottom, image.height);
-    if (!mirror) {
-        if (left < 0) {
-            targetLeft -= left;
-            left = 0;
-        }
-        right = std::min<long long>(right, image.width);
-    } else {
-        if (right > image.width) {
-            targetLeft += right - image.width;
-            right = image.width;
-        }
-        left = std::max<long long>(left, 0);
-    }
-    long long width = right - left, height = bottom - top;
-    if (width <= 0 || height <= 0) {
-        return;
-    }
-    long long clipLeft = std::max<long long>(0, -targetLeft);
-    long long clipTop = std::max<long long>(0, -targetTop);
-    long long clipRight = std::max<long long>(0, targetLeft + width - screenWidth);
-    long long clipBottom = std::max<long long>(0, targetTop + height - screenHeight);
-    if (clipLeft + clipRight >= width || clipTop + clipBottom >= height) {
-        return;
-    }
-    int columns = (int)(width - clipLeft - clipRight);
-    int rowsDrawn = (int)(height - clipTop - clipBottom);
     const kit::Picture& picture = *image.picture;
-    for (int row = 0; row < rowsDrawn; row++) {
-        const uint32_t* source = picture.pixels.data() +
-                                 (size_t)(image.y + top + clipTop + row) * picture.width + image.x;
-        uint32_t* target = screen->data() +
-                           (size_t)(targetTop + clipTop + row) * screenWidth + targetLeft + clipLeft;
-        for (int i = 0; i < columns; i++) {
-            uint32_t pixel = mirror ? source[right - 1 - clipLeft - i] : source[left + clipLeft + i];
-            target[i] = transparent ? Blend(pixel, target[i]) : (pixel & 0x00FFFFFFu);
+    long long left = std::max<long long>(dx, 0), right = std::min<long long>((long long)dx + w, screenWidth);
+    long long top = std::max<long long>(dy, 0), bottom = std::min<long long>((long long)dy + h, screenHeight);
+    for (long long y = top; y < bottom; y++) {
+        for (long long x = left; x < right; x++) {
+            long long j = x - dx, i = y - dy;
+            long long column = mirror ? (long long)sx + w - 1 - j : (long long)sx + j;
+            long long row = (long long)sy + i;
+            if (column < 0 || column >= image.width || row < 0 || row >= image.height) {
+                continue;
+            }
+            uint32_t pixel = picture.pixels[(size_t)(image.y + row) * picture.width + (size_t)(image.x + column)];
+            uint32_t& target = (*screen)[(size_t)y * screenWidth + (size_t)x];
+            if (!transparent) {
+                target = pixel & 0x00FFFFFFu;
+                continue;
+            }
+            uint32_t alpha = AlphaOf(picture, pixel);
+            uint32_t blended = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                blended |= BlendChannel((pixel >> shift) & 0xFF, (target >> shift) & 0xFF, alpha) << shift;
+            }
+            target = blended;
         }
     }
 }

@@ -22,8 +22,9 @@ struct DrawCall {
 // Makes the kit call.
 void PlayOnKit(const DrawCall& call);
 
-// The old blitter: draws straight into `screen` (width x height, 0x00RRGGBB)
-// pixel by pixel, blending by round((s * a + d * (255 - a)) / 255).
+// The plain blitter: draws straight into `screen` (width x height,
+// 0x00RRGGBB) pixel by pixel, from the rules of drawing rather than from
+// the kit's code, blending by round((s * a + d * (255 - a)) / 255).
 void PlayOnReference(const DrawCall& call, std::vector<uint32_t>* screen, int width, int height);
 
 // The kit's images named in a call trace, loaded again into a running kit.

@@ -1,8 +1,10 @@
 // Random frames drawn by the kit and by the plain blitter must come out bit
 // for bit the same: pictures with alpha runs of every kind, colour-keyed
 // pictures, tiles, parts, mirrors, clipping far off every edge, invalid and
-// released handles, the same draw many times over, frames with and without
-// a clear, screens whose width is and is not a multiple of 64.
+// released handles, the same draw many times over (at one place, or with its
+// place on the screen, its part of the picture, its size or its blending
+// changed), frames with and without a clear, screens whose width is and is
+// not a multiple of 64.
 #include "verify.h"
 
 #include "draw_calls.h"
@@ -123,15 +125,65 @@ public:
             call.kind = DrawCall::IMAGE;
         } else {
             call.kind = DrawCall::PART;
+            call.mirror = dice_.OneIn(2) ? 1 : 0;
+            if (dice_.OneIn(2)) {
+                // Inside the picture, as a sprite cut from a sheet.
+                call.w = dice_.Between(1, width);
+                call.h = dice_.Between(1, height);
+                call.sx = dice_.Between(0, width - call.w);
+                call.sy = dice_.Between(0, height - call.h);
+                return call;
+            }
             call.sx = dice_.Between(-width / 2 - 3, width + 3);
             call.sy = dice_.Between(-height / 2 - 3, height + 3);
             call.w = dice_.Between(-1, width + 8);
             call.h = dice_.Between(-1, height + 8);
-            call.mirror = dice_.OneIn(2) ? 1 : 0;
             if (dice_.OneIn(30)) {
                 call.sx = dice_.OneIn(2) ? INT_MAX : INT_MIN;
                 call.w = INT_MAX;
             }
+        }
+        return call;
+    }
+
+    // A draw made before, again: at the same place, as a pile of sprites
+    // draws, or with one thing changed that the kit's memory of the rows a
+    // draw showed must tell apart: the screen row or column, the part's
+    // rows or columns of the picture (the same size, inside the picture
+    // when it was), its size, or copying against blending.
+    DrawCall Again(DrawCall call, int screenWidth, int screenHeight)
+    {
+        if (call.kind == DrawCall::CLEAR || dice_.OneIn(2)) {
+            return call;
+        }
+        const kit::Image* image = kit::FindImage(call.image);
+        int width = image != nullptr ? image->width : 10, height = image != nullptr ? image->height : 10;
+        bool part = call.kind == DrawCall::PART;
+        switch (dice_.Between(0, 5)) {
+        case 0: call.dy = RandomPosition(dice_, screenHeight); break;
+        case 1: call.dx = RandomPosition(dice_, screenWidth); break;
+        case 2:
+            if (part) {
+                call.sy = call.h > 0 && call.h <= height ? dice_.Between(0, height - call.h)
+                                                         : dice_.Between(-2, height);
+            }
+            break;
+        case 3:
+            if (part) {
+                call.sx = call.w > 0 && call.w <= width ? dice_.Between(0, width - call.w)
+                                                        : dice_.Between(-2, width);
+            }
+            break;
+        case 4:
+            if (!part) {
+                call.kind = DrawCall::PART;
+                call.sx = call.sy = 0;
+                call.mirror = 0;
+            }
+            call.w = dice_.Between(1, width);
+            call.h = dice_.Between(1, height);
+            break;
+        default: call.transparent = !call.transparent; break;
         }
         return call;
     }
@@ -181,8 +233,7 @@ bool RunSession(Dice& dice, const std::string& dir, int width, int height, int f
             if (clear && (i == 0 || dice.OneIn(60))) {
                 call.kind = DrawCall::CLEAR;
             } else if (!calls.empty() && dice.OneIn(3)) {
-                // The same draw again, as a pile of sprites does.
-                call = calls[(size_t)dice.Between(0, (int)calls.size() - 1)];
+                call = scene.Again(calls[(size_t)dice.Between(0, (int)calls.size() - 1)], width, height);
             } else {
                 call = scene.RandomCall(width, height);
             }

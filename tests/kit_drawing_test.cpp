@@ -1,9 +1,11 @@
 // The kit's drawing onto the back screen, on small pictures written for each
-// test: clipping, transparency, tiles, parts, mirroring, invalid handles.
+// test: clipping, transparency, blend rounding, tiles, parts, mirroring,
+// repeated draws, invalid handles.
 #include "fixtures.h"
 #include "kit.h"
 #include "offscreen.h"
 #include "offscreen_kit_test.h"
+#include "paint_rows.h"
 
 #include <limits.h>
 #include <stdio.h>
@@ -67,18 +69,6 @@ std::vector<uint32_t> Expected(std::vector<uint32_t> screen, const Picture& pict
         }
     }
     return screen;
-}
-
-// Channel by channel, within `tolerance`.
-bool Near(uint32_t a, uint32_t b, int tolerance)
-{
-    for (int shift = 0; shift < 24; shift += 8) {
-        int difference = (int)((a >> shift) & 0xFF) - (int)((b >> shift) & 0xFF);
-        if (difference > tolerance || difference < -tolerance) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The first pixel where two screens differ, for a readable failure.
@@ -281,6 +271,96 @@ TEST_F(KitDrawing, TilesAreCutRowByRowAndPartsStayInsideTheirTile)
     EXPECT_TRUE(want == got) << FirstDifference(want, got);
 }
 
+// Within a frame the kit remembers which rows of a draw still show, for the
+// next draw of the same picture rectangle at the same place. A draw of it
+// elsewhere, or of another rectangle, size or kind at that place, must not
+// take those rows over: in each scene the later draw loses rows that the
+// earlier one still shows, to a cover or to rows of its own that are wholly
+// transparent. Draws at the very same place share what they hide.
+TEST_F(KitDrawing, RepeatedDrawsOfOnePictureShowTheirOwnRows)
+{
+    enum Which { SPRITE, GAPPY, COVER };
+    Picture pictures[3] = {Pattern(5, 4), Pattern(5, 4), Pattern(9, 2)};
+    // Keyed out wholly: row 2, and columns 3 and 4 of row 0.
+    for (int x = 0; x < 5; x++) {
+        pictures[GAPPY].pixels[2 * 5 + x] = 0xFF000000u;
+    }
+    pictures[GAPPY].pixels[3] = pictures[GAPPY].pixels[4] = 0xFF000000u;
+    int images[3] = {Load("sprite.png", pictures[SPRITE], false), Load("gappy.png", pictures[GAPPY], false),
+                     Load("cover.png", pictures[COVER], false)};
+    struct Draw {
+        Which which;
+        int dx, dy, sx, sy, w, h, transparent, mirror;
+    };
+    struct Scene {
+        const char* what;
+        std::vector<Draw> draws;
+    };
+    const Scene scenes[] = {
+        {"at the same x, the cover over the middle rows of the lower draw",
+         {{SPRITE, 20, 30, 0, 0, 5, 4, 0, 0},
+          {SPRITE, 20, 40, 0, 0, 5, 4, 0, 0},
+          {COVER, 18, 41, 0, 0, 9, 2, 0, 0}}},
+        {"at the same x, the cover over the middle rows of the upper draw, drawn last",
+         {{SPRITE, 20, 40, 0, 0, 5, 4, 0, 0},
+          {SPRITE, 20, 30, 0, 0, 5, 4, 0, 0},
+          {COVER, 18, 31, 0, 0, 9, 2, 0, 0}}},
+        {"at the same x, overlapping by two rows",
+         {{SPRITE, 20, 30, 0, 0, 5, 4, 0, 0},
+          {SPRITE, 20, 32, 0, 0, 5, 4, 0, 0},
+          {COVER, 18, 33, 0, 0, 9, 2, 0, 0}}},
+        {"at the same x, transparent",
+         {{SPRITE, 20, 30, 0, 0, 5, 4, 1, 0},
+          {SPRITE, 20, 40, 0, 0, 5, 4, 1, 0},
+          {COVER, 18, 41, 0, 0, 9, 2, 0, 0}}},
+        {"at the same x, mirrored transparent parts",
+         {{SPRITE, 20, 30, 1, 0, 4, 4, 1, 1},
+          {SPRITE, 20, 40, 1, 0, 4, 4, 1, 1},
+          {COVER, 18, 41, 0, 0, 9, 2, 0, 0}}},
+        {"at the same x, once cut by the top of the screen",
+         {{SPRITE, 20, -1, 0, 0, 5, 4, 0, 0},
+          {SPRITE, 20, 40, 0, 1, 5, 3, 0, 0},
+          {COVER, 18, 40, 0, 0, 9, 2, 0, 0}}},
+        {"at the same y",
+         {{SPRITE, 20, 30, 0, 0, 5, 4, 0, 0},
+          {SPRITE, 40, 30, 0, 0, 5, 4, 0, 0},
+          {COVER, 38, 31, 0, 0, 9, 2, 0, 0}}},
+        {"other rows of the picture at the same place",
+         {{GAPPY, 20, 30, 0, 0, 5, 2, 1, 0},
+          {GAPPY, 20, 30, 0, 2, 5, 2, 1, 0}}},
+        {"other columns of the picture at the same place",
+         {{GAPPY, 20, 30, 0, 0, 2, 4, 1, 0},
+          {GAPPY, 20, 30, 3, 0, 2, 4, 1, 0}}},
+        {"a narrower part at the same place",
+         {{SPRITE, 20, 30, 0, 0, 5, 4, 0, 0},
+          {SPRITE, 20, 30, 0, 0, 2, 4, 0, 0},
+          {COVER, 20, 31, 0, 0, 2, 2, 0, 0}}},
+        {"copied, then transparent at the same place",
+         {{GAPPY, 20, 30, 0, 0, 5, 4, 0, 0},
+          {GAPPY, 20, 30, 0, 0, 5, 4, 1, 0}}},
+        {"the same place twice, the cover in between",
+         {{SPRITE, 20, 30, 0, 0, 5, 4, 1, 0},
+          {COVER, 18, 31, 0, 0, 9, 2, 0, 0},
+          {SPRITE, 20, 30, 0, 0, 5, 4, 1, 0}}},
+        {"the same place twice, the cover after both",
+         {{SPRITE, 20, 30, 0, 0, 5, 4, 0, 0},
+          {SPRITE, 20, 30, 0, 0, 5, 4, 0, 0},
+          {COVER, 18, 31, 0, 0, 9, 2, 0, 0}}},
+    };
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.what);
+        Fill(kFill);
+        std::vector<uint32_t> want = Filled();
+        for (const Draw& d : scene.draws) {
+            DrawImagePart(d.dx, d.dy, d.sx, d.sy, d.w, d.h, images[d.which], d.transparent, d.mirror);
+            want = Expected(want, pictures[d.which], d.dx, d.dy, d.sx, d.sy, d.w, d.h, d.transparent != 0,
+                            d.mirror != 0);
+        }
+        const std::vector<uint32_t>& got = Show();
+        EXPECT_TRUE(want == got) << FirstDifference(want, got);
+    }
+}
+
 TEST_F(KitDrawing, AFailedTileLoadLeavesMinusOneInEveryEntry)
 {
     Picture picture = Pattern(6, 4);
@@ -321,20 +401,9 @@ TEST_F(KitDrawing, AFailedTileLoadLeavesMinusOneInEveryEntry)
 // with transparent 0 and with transparent 1.
 TEST_F(KitDrawing, TransparencyFollowsAlphaTransparencyChunksOrTheBlackKey)
 {
-    // 0xABCDEF at alpha 128 over the fill colour, rounded.
-    auto half = [](uint32_t source) {
-        uint32_t result = 0;
-        for (int shift = 0; shift < 24; shift += 8) {
-            uint32_t s = (source >> shift) & 0xFF, t = (kFill >> shift) & 0xFF;
-            result |= ((s * 128 + t * 127 + 127) / 255) << shift;
-        }
-        return result;
-    };
-    const uint32_t kHalf = 0xFFFFFFFF;  // stands for the blend, within 1 a channel
     struct Case {
         const char* what;
         std::function<void(const std::string& path)> write;
-        uint32_t blended;  // the colour that kHalf stands for
         uint32_t opaque[4], transparent[4];
     };
     const Case cases[] = {
@@ -342,31 +411,31 @@ TEST_F(KitDrawing, TransparencyFollowsAlphaTransparencyChunksOrTheBlackKey)
          [](const std::string& path) {
              WritePng(path, 4, 1, {0x00123456, 0x80ABCDEF, 0xFF000000, 0xFF00FF00}, true);
          },
-         half(0xABCDEF),
          // transparent 0 keeps the colour of even a wholly transparent pixel
          {0x123456, 0xABCDEF, 0x000000, 0x00FF00},
-         // an opaque black pixel of a picture with alpha is drawn
-         {kFill, kHalf, 0x000000, 0x00FF00}},
+         // an opaque black pixel of a picture with alpha is drawn; 0xABCDEF
+         // at alpha 128 over 0x405060: round((0xAB * 128 + 0x40 * 127) / 255)
+         // = round(117.7) = 0x76, round(142.7) = 0x8F, round(167.8) = 0xA8
+         {kFill, 0x768FA8, 0x000000, 0x00FF00}},
         {"palette with a transparency chunk",
          [](const std::string& path) {
              WritePalettePng(path, 4, 1, {0x00FF0000, 0xFF000000, 0x800000FF, 0xFF00FF00},
                              {0, 1, 2, 3}, true);
          },
-         half(0x0000FF),
          {0xFF0000, 0x000000, 0x0000FF, 0x00FF00},
-         {kFill, 0x000000, kHalf, 0x00FF00}},
+         // 0x0000FF at alpha 128 over 0x405060: round(31.9) = 0x20,
+         // round(39.8) = 0x28, round(175.8) = 0xB0
+         {kFill, 0x000000, 0x2028B0, 0x00FF00}},
         {"RGB with a transparent colour",
          [](const std::string& path) {
              WriteKeyedRgbPng(path, 4, 1, {0x102030, 0x000000, 0x102031, 0xFFFFFF}, 0x102030);
          },
-         0,
          {0x102030, 0x000000, 0x102031, 0xFFFFFF},
          {kFill, 0x000000, 0x102031, 0xFFFFFF}},
         {"opaque RGB",
          [](const std::string& path) {
              WritePng(path, 4, 1, {0xFF000000, 0xFF000001, 0xFF010000, 0xFFFFFFFF}, false);
          },
-         0,
          {0x000000, 0x000001, 0x010000, 0xFFFFFF},
          // only pure black is skipped
          {kFill, 0x000001, 0x010000, 0xFFFFFF}},
@@ -375,7 +444,6 @@ TEST_F(KitDrawing, TransparencyFollowsAlphaTransparencyChunksOrTheBlackKey)
              WritePalettePng(path, 4, 1, {0xFF000000, 0xFF000100, 0xFFFF0000, 0xFF00FF00},
                              {0, 1, 2, 3}, false);
          },
-         0,
          {0x000000, 0x000100, 0xFF0000, 0x00FF00},
          {kFill, 0x000100, 0xFF0000, 0x00FF00}},
     };
@@ -398,19 +466,83 @@ TEST_F(KitDrawing, TransparencyFollowsAlphaTransparencyChunksOrTheBlackKey)
                 Show();
                 const uint32_t* want = transparent ? c.transparent : c.opaque;
                 for (int x = 0; x < 4; x++) {
-                    uint32_t expected = want[mirror ? 3 - x : x];
-                    uint32_t got = ShownAt(x, 0);
-                    if (expected == kHalf) {
-                        EXPECT_TRUE(Near(c.blended, got, 1))
-                            << "pixel " << x << ": want about " << Hex(c.blended) << ", got " << Hex(got);
-                    } else {
-                        EXPECT_EQ(Hex(expected), Hex(got)) << "pixel " << x;
-                    }
+                    EXPECT_EQ(Hex(want[mirror ? 3 - x : x]), Hex(ShownAt(x, 0))) << "pixel " << x;
                 }
                 EXPECT_EQ(Hex(kFill), Hex(ShownAt(4, 0))) << "nothing beyond the picture";
             }
         }
     }
+}
+
+// A blended channel is round((source * alpha + target * (255 - alpha)) / 255)
+// exactly, never a step off. Each case is a grey row of nine pixels, so that
+// it is painted both in a group of columns and alone at the row's end, with
+// eight columns to a group and with four, as machines without AVX2 paint.
+TEST_F(KitDrawing, BlendingRoundsToTheNearestValue)
+{
+    struct Case {
+        uint32_t source, target, alpha, blended;
+    };
+    // The exact quotient is noted where it lies nearest a half, either way.
+    const Case cases[] = {
+        // alpha 0 leaves the target; 255 gives the source
+        {255, 0, 0, 0},
+        {200, 37, 0, 37},
+        {200, 37, 255, 200},
+        {0, 255, 255, 0},
+        // alpha 1
+        {255, 0, 1, 1},
+        {128, 0, 1, 1},        // 0.502
+        {127, 0, 1, 0},        // 0.498
+        {0, 255, 1, 254},
+        {0, 128, 1, 127},      // 127.498
+        {0, 127, 1, 127},      // 126.502
+        {255, 255, 1, 255},
+        // about half and half
+        {255, 0, 127, 127},
+        {0, 255, 127, 128},
+        {255, 0, 128, 128},
+        {0, 255, 128, 127},
+        {1, 0, 128, 1},        // 0.502
+        {0, 1, 128, 0},        // 0.498
+        {100, 200, 128, 150},  // 149.804
+        {255, 255, 128, 255},
+        // alpha 254
+        {255, 0, 254, 254},
+        {0, 255, 254, 1},
+        {0, 128, 254, 1},      // 0.502
+        {0, 127, 254, 0},      // 0.498
+        {10, 20, 254, 10},     // 10.039
+    };
+    constexpr int kRow = 9;
+    const int rows = (int)(sizeof cases / sizeof cases[0]);
+    Picture over{kRow, rows, {}}, under{kRow, rows, {}};
+    for (const Case& c : cases) {
+        for (int x = 0; x < kRow; x++) {
+            over.pixels.push_back(c.alpha << 24 | c.source * 0x010101u);
+            under.pixels.push_back(0xFF000000u | c.target * 0x010101u);
+        }
+    }
+    int overImage = Load("over.png", over, true);
+    int underImage = Load("under.png", under, false);
+    for (bool four : {false, true}) {
+        kit::PaintInGroupsOfFourOnly(four);
+        Fill(kFill);
+        DrawImage(10, 20, underImage, 0);
+        DrawImage(10, 20, overImage, 1);
+        Show();
+        for (int k = 0; k < rows; k++) {
+            const Case& c = cases[k];
+            std::string want, got;
+            for (int x = 0; x < kRow; x++) {
+                want += Hex(c.blended * 0x010101u) + " ";
+                got += Hex(ShownAt(10 + x, 20 + k)) + " ";
+            }
+            EXPECT_EQ(want, got) << c.source << " at alpha " << c.alpha << " over " << c.target
+                                 << (four ? ", four" : ", eight") << " columns to a group";
+        }
+    }
+    kit::PaintInGroupsOfFourOnly(false);
 }
 
 // -1, 0, handles never issued and released ones draw nothing; a released
