@@ -9,6 +9,7 @@
 
 #include "draw_calls.h"
 #include "kit.h"
+#include "kit_internal.h"
 #include "offscreen.h"
 #include "png_files.h"
 
@@ -267,6 +268,9 @@ bool VerifyAgainstReference(int framesPerScreen, uint32_t seed)
         return false;
     }
     std::string dir = pattern;
+    // Some random tile layouts do not fit their pictures on purpose; the
+    // kit's line for each would only hide the check's own report.
+    kit::SilenceKitLog(true);
     Dice dice(seed);
     static const Session kScreens[] = {{364, 363}, {64, 64}, {65, 3}, {1, 1}, {130, 70}, {200, 129}};
     bool ok = true;
