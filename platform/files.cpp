@@ -59,6 +59,11 @@ void KitLog(const std::string& line)
     (void)ignored;
 }
 
+void LogFailedLoad(const char* fileName, const std::string& why)
+{
+    KitLog(std::string(fileName != nullptr ? fileName : "") + ": " + why);
+}
+
 // Only a regular file is read. Anything else named like one of the game's
 // files (a FIFO with no writer, a device, a socket, a folder) would block or
 // never end; it is refused before it is opened, and opened without blocking

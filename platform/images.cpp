@@ -179,7 +179,7 @@ int LoadImageFile(const char* fileName, int flags)
     std::shared_ptr<Picture> picture = LoadPicture(fileName, &why);
     int handle = -1;
     if (picture == nullptr) {
-        KitLog(NameOf(fileName) + ": " + why);
+        LogFailedLoad(fileName, why);
     } else {
         Image image;
         image.width = picture->width;
@@ -231,7 +231,7 @@ int LoadImageTiles(const char* fileName, int total, int columns, int rows, int t
         }
     }
     if (result != 0) {
-        KitLog(NameOf(fileName) + ": " + why);
+        LogFailedLoad(fileName, why);
     }
     if (result != 0 && handles != nullptr) {
         for (int i = 0; i < total; i++) {

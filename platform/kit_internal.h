@@ -51,6 +51,8 @@ void ReleaseAllImages();
 // One line on standard error: why the kit could not start, or why a file
 // did not load. The game itself never shows a message.
 void KitLog(const std::string& line);
+// "stage.png: no such file".
+void LogFailedLoad(const char* fileName, const std::string& why);
 // For the fuzzers, whose millions of broken files would bury their reports.
 void SilenceKitLog(bool silence);
 
@@ -95,7 +97,8 @@ void Trace(const std::string& line);
 // The two back ends. The window is the game's; the offscreen one runs the
 // same kit with no window and no audio device, for tests and tools.
 struct Backend {
-    int (*startup)(int width, int height);
+    // 0, or -1 with the reason in *why ("no display (DISPLAY is not set)").
+    int (*startup)(int width, int height, std::string* why);
     void (*shutdown)();
     int (*processMessage)(unsigned* keys);  // keys: bits of KeyBit
     void (*present)(const Screen& screen);

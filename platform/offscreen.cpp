@@ -16,12 +16,12 @@ std::vector<int16_t> audio;
 const AudioFormat kOffscreenAudio = {44100, 2};
 constexpr int kAssumedRefreshRate = 60;
 
-int Startup(int width, int height)
+int Startup(int width, int height, std::string* why)
 {
     (void)width;
     (void)height;
     if (script.failStartup) {
-        KitLog("shooter: cannot start: the offscreen run is set to fail at start");
+        *why = "the offscreen run is set to fail at start";
         return -1;
     }
     pass = 0;

@@ -239,7 +239,7 @@ int LoadSoundFile(const char* fileName, int playBuffers, int reserved)
     }
     std::string name = fileName != nullptr ? fileName : "";
     if (handle == -1) {
-        KitLog(name + ": " + why);
+        LogFailedLoad(fileName, why);
     }
     if (Tracing()) {
         Trace("LoadSoundFile " + name + " " +

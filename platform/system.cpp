@@ -50,7 +50,8 @@ int SetScreenMode(int width, int height, int colorBits, int refreshRate)
 int StartupSystem(void)
 {
     int result = -1;
-    if (!running && ActiveBackend().startup(screenWidth, screenHeight) == 0) {
+    std::string why = "the kit is running already";
+    if (!running && ActiveBackend().startup(screenWidth, screenHeight, &why) == 0) {
         running = true;
         heldKeys = 0;
         ResolveBackScreen();  // what was drawn before lands on the old screen
@@ -61,6 +62,8 @@ int StartupSystem(void)
         auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
         randomNumbers.seed(OffscreenActive() ? OffscreenSeed() : (uint32_t)milliseconds);
         result = 0;
+    } else {
+        KitLog("shooter: cannot start: " + why);
     }
     if (Tracing()) {
         Trace("StartupSystem -> " + std::to_string(result));

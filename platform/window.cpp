@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include <chrono>
 #include <thread>
@@ -150,29 +149,27 @@ bool StartVideo()
     return false;
 }
 
-int Fail(const std::string& why)
+int Startup(int width, int height, std::string* why)
 {
-    KitLog("shooter: cannot start: " + why);
-    Shutdown();
-    return -1;
-}
-
-int Startup(int width, int height)
-{
+    auto fail = [why](const std::string& reason) {
+        *why = reason;
+        Shutdown();
+        return -1;
+    };
     closed = false;
     focusLost = false;
     minimized = false;
     if (!TakeInstanceLock()) {
-        KitLog("shooter: cannot start: another copy is already running for this user");
+        *why = "another copy is already running for this user";
         return -1;
     }
     if (SDL_Init(SDL_INIT_EVENTS) != 0 || !StartVideo()) {
-        return Fail(NoDisplay());
+        return fail(NoDisplay());
     }
     // Only a driver that the user named can be one of these.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (ShowsNoWindow(driver)) {
-        return Fail(std::string("the video driver \"") + (driver != nullptr ? driver : "") +
+        return fail(std::string("the video driver \"") + (driver != nullptr ? driver : "") +
                     "\" shows no window (SDL_VIDEODRIVER is set)");
     }
     // Shown only once the renderer is made: an OpenGL renderer replaces the
@@ -180,16 +177,16 @@ int Startup(int width, int height)
     window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               SDL_WINDOW_HIDDEN);
     if (window == nullptr) {
-        return Fail(std::string("no window: ") + SDL_GetError());
+        return fail(std::string("no window: ") + SDL_GetError());
     }
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) {
-        return Fail(std::string("no renderer: ") + SDL_GetError());
+        return fail(std::string("no renderer: ") + SDL_GetError());
     }
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                 width, height);
     if (texture == nullptr) {
-        return Fail(std::string("no texture: ") + SDL_GetError());
+        return fail(std::string("no texture: ") + SDL_GetError());
     }
     // Black until the first frame, should the window be exposed before it.
     std::vector<uint32_t> black((size_t)width * height, 0u);
